@@ -1,0 +1,57 @@
+// Answers typed by the operator, and the rules that read an answer (ask_line)
+// or an item of the settings file from a line of text.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace pakstat {
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Reads one line, echoed on the screen at the cursor in the current
+  // colours, and ends the screen line as Enter does. No value at the end of
+  // input.
+  virtual std::optional<std::string> read_line(Screen& screen) = 0;
+  // "Hit any key": waits for one key where someone can press one.
+  virtual void wait_key() = 0;
+};
+
+// Answers given in advance, echoed as if typed: the keyboard of tests.
+class ScriptedKeyboard : public Keyboard {
+ public:
+  ScriptedKeyboard() = default;
+  explicit ScriptedKeyboard(std::deque<std::string> lines) : lines_(std::move(lines)) {}
+  void add(std::string line) { lines_.push_back(std::move(line)); }
+  std::optional<std::string> read_line(Screen& screen) override;
+  void wait_key() override { ++keys_waited_; }
+  int keys_waited() const { return keys_waited_; }
+  std::size_t unread() const { return lines_.size(); }
+
+ private:
+  std::deque<std::string> lines_;
+  int keys_waited_ = 0;
+};
+
+// Echo of a typed line: the text at the cursor, then a line end.
+void echo_typed_line(Screen& screen, std::string_view text);
+
+// One item read from the front of `rest` by the answer rules; `rest` is left
+// after the comma that ended it, or empty. `extra` tells whether anything
+// other than blanks followed the item on the line.
+struct Item {
+  std::string text;
+  bool extra = false;
+};
+Item take_item(std::string_view& rest);
+
+// The prompt and "? ", then one answer; a refused answer is asked again after
+// "Redo from start". No value at the end of input.
+std::optional<std::string> ask_line(Screen& screen, Keyboard& keyboard, std::string_view prompt);
+
+}  // namespace pakstat

@@ -1,0 +1,84 @@
+// The 80 x 25 colour text screen as plain data. Rows 1-24 scroll; row 25 is
+// reached only by move_cursor and never scrolls. Nothing here knows about
+// terminals: a renderer or a transcript writer watches it as a listener.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/sink.h"
+
+namespace pakstat {
+
+struct Cell {
+  unsigned char ch = ' ';
+  std::uint8_t fg = 7;  // 0-15, plus 16 for blinking
+  std::uint8_t bg = 0;  // 0-7
+  bool operator==(const Cell&) const = default;
+};
+
+using ScreenRow = std::array<Cell, 80>;
+
+class Screen;
+
+class ScreenListener {
+ public:
+  virtual ~ScreenListener() = default;
+  // Row 1 is about to leave the top of the scrolling area.
+  virtual void scrolled_off(const ScreenRow& row) = 0;
+  // clear_screen is about to blank everything.
+  virtual void clearing(const Screen& screen) = 0;
+  // Something on the screen or the cursor changed.
+  virtual void changed(const Screen& screen) = 0;
+};
+
+class Screen : public Sink {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  static constexpr int kScrollRows = 24;
+
+  Screen();
+
+  int width() const override { return kColumns; }
+  int column() const override { return column_; }
+  void write(std::string_view text) override;
+  void line_end() override;
+
+  int row() const { return row_; }
+  void move_cursor(int row, int column);
+  void set_colour(int fg, int bg);
+  void clear();
+  int fg() const { return fg_; }
+  int bg() const { return bg_; }
+
+  const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  const ScreenRow& row_cells(int row) const { return cells_[row - 1]; }
+  // The characters of a row, trailing blanks kept (80 bytes).
+  std::string row_text(int row) const;
+
+  void set_listener(ScreenListener* listener) { listener_ = listener; }
+
+ private:
+  void put_char(unsigned char c);
+  void next_row();
+  void notify();
+
+  std::array<ScreenRow, kRows> cells_;
+  int row_ = 1;
+  int column_ = 1;
+  int fg_ = 7;
+  int bg_ = 0;
+  ScreenListener* listener_ = nullptr;
+};
+
+// The console operations of the screen under the names the layouts use.
+inline void clear_screen(Screen& s) { s.clear(); }
+inline void set_colour(Screen& s, int fg, int bg) { s.set_colour(fg, bg); }
+inline void move_cursor(Screen& s, int row, int column) { s.move_cursor(row, column); }
+inline int cursor_row(const Screen& s) { return s.row(); }
+inline int cursor_column(const Screen& s) { return s.column(); }
+
+}  // namespace pakstat

@@ -1,0 +1,82 @@
+// Reading lines from text files and writing text files.
+// Lines read end with CR LF or LF alone (a CR on its own belongs to the line);
+// a Ctrl-Z ends the file, even inside a line; a last line without a line end
+// is still a line. Lines written always end with CR LF.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/file_system.h"
+#include "console/line_sink.h"
+
+namespace pakstat {
+
+class LineReader {
+ public:
+  // Opens a file for reading; returns null and sets err (an errno) on failure.
+  static std::unique_ptr<LineReader> open(FileSystem& fs, const std::string& name, int& err);
+  LineReader(FileSystem& fs, int fd);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // True when no further line can be read.
+  bool at_end();
+  // The next line without its line end, valid until the next call. At the end
+  // it fails with "Input past end of file".
+  std::string_view read_line();
+  void close();
+
+ private:
+  bool fill();
+
+  FileSystem& fs_;
+  int fd_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // first unread byte
+  std::size_t end_ = 0;    // end of the bytes held
+  bool eof_ = false;       // the file has no more bytes
+  bool stopped_ = false;   // a Ctrl-Z was met
+};
+
+// A file created (or replaced) for writing, buffered. Failures are thrown.
+class OutputFile : public ByteOutput {
+ public:
+  static std::unique_ptr<OutputFile> create(FileSystem& fs, const std::string& name);
+  OutputFile(FileSystem& fs, int fd, std::string name);
+  ~OutputFile() override;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  void write(std::string_view bytes) override;
+  void close() override;
+  void flush();
+  void sync();  // flush, then make the bytes durable
+  const std::string& name() const { return name_; }
+
+ private:
+  FileSystem& fs_;
+  int fd_;
+  std::string name_;
+  std::string buffer_;
+};
+
+// A text file as a sink: no width, CR LF line ends.
+class TextFile : public LineSink {
+ public:
+  explicit TextFile(std::unique_ptr<OutputFile> file)
+      : LineSink(*file, 0), file_(std::move(file)) {}
+  static std::unique_ptr<TextFile> create(FileSystem& fs, const std::string& name) {
+    return std::make_unique<TextFile>(OutputFile::create(fs, name));
+  }
+  OutputFile& file() { return *file_; }
+  void close() { file_->close(); }
+
+ private:
+  std::unique_ptr<OutputFile> file_;
+};
+
+}  // namespace pakstat
