@@ -41,12 +41,14 @@ class ScriptedKeyboard : public Keyboard {
 // Echo of a typed line: the text at the cursor, then a line end.
 void echo_typed_line(Screen& screen, std::string_view text);
 
-// One item read from the front of `rest` by the answer rules; `rest` is left
-// after the comma that ended it, or empty. `extra` tells whether anything
-// other than blanks followed the item on the line.
+// One item read from the front of `rest` by the answer rules. `extra`: more
+// than blanks followed the item (a typed answer is then refused). `comma`: a
+// comma ended it, and `rest` holds the next item (possibly empty); otherwise
+// `rest` is left empty.
 struct Item {
   std::string text;
   bool extra = false;
+  bool comma = false;
 };
 Item take_item(std::string_view& rest);
 

@@ -75,10 +75,20 @@ class Screen : public Sink {
 };
 
 // The console operations of the screen under the names the layouts use.
-inline void clear_screen(Screen& s) { s.clear(); }
-inline void set_colour(Screen& s, int fg, int bg) { s.set_colour(fg, bg); }
-inline void move_cursor(Screen& s, int row, int column) { s.move_cursor(row, column); }
-inline int cursor_row(const Screen& s) { return s.row(); }
-inline int cursor_column(const Screen& s) { return s.column(); }
+inline void clear_screen(Screen& s) {
+  s.clear();
+}
+inline void set_colour(Screen& s, int fg, int bg) {
+  s.set_colour(fg, bg);
+}
+inline void move_cursor(Screen& s, int row, int column) {
+  s.move_cursor(row, column);
+}
+inline int cursor_row(const Screen& s) {
+  return s.row();
+}
+inline int cursor_column(const Screen& s) {
+  return s.column();
+}
 
 }  // namespace pakstat

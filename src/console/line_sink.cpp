@@ -1,0 +1,28 @@
+#include "console/line_sink.h"
+
+#include <algorithm>
+
+namespace pakstat {
+
+void LineSink::write(std::string_view text) {
+  if (width_ == 0) {
+    out_.write(text);
+    column_ += static_cast<int>(text.size());
+    return;
+  }
+  while (!text.empty()) {
+    if (column_ > width_) line_end();
+    std::size_t room = static_cast<std::size_t>(width_ - column_ + 1);
+    std::size_t n = std::min(room, text.size());
+    out_.write(text.substr(0, n));
+    column_ += static_cast<int>(n);
+    text.remove_prefix(n);
+  }
+}
+
+void LineSink::line_end() {
+  out_.write("\r\n");
+  column_ = 1;
+}
+
+}  // namespace pakstat

@@ -1,0 +1,192 @@
+#include "console/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace pakstat {
+namespace {
+
+// A decimal value: digits x 10^exponent, no leading or trailing zeros
+// (zero has no digits).
+struct Decimal {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+  int point_position() const { return static_cast<int>(digits.size()) + exponent; }
+};
+
+void strip_trailing_zeros(Decimal& d) {
+  while (!d.digits.empty() && d.digits.back() == '0') {
+    d.digits.pop_back();
+    ++d.exponent;
+  }
+}
+
+// Drops all but the first `keep` digits, a 5 or more in the first dropped
+// digit rounding the magnitude up.
+void round_to_digits(Decimal& d, int keep) {
+  if (keep < 0) {
+    d.digits.clear();
+    return;
+  }
+  if (static_cast<int>(d.digits.size()) <= keep) return;
+  bool up = d.digits[keep] >= '5';
+  d.exponent += static_cast<int>(d.digits.size()) - keep;
+  d.digits.resize(keep);
+  if (up) {
+    int i = keep - 1;
+    while (i >= 0 && d.digits[i] == '9')
+      d.digits[i--] = '0';
+    if (i >= 0) {
+      ++d.digits[i];
+    } else {
+      // All nines (or nothing kept): the carry makes a new leading 1.
+      d.digits.insert(d.digits.begin(), '1');
+      if (keep > 0) {
+        d.digits.pop_back();
+        ++d.exponent;
+      }
+    }
+  }
+  strip_trailing_zeros(d);
+}
+
+// The exact value of a double, then rounded to 7 significant digits: the
+// precision of the single-precision values the program prints.
+Decimal to_decimal(double value) {
+  Decimal d;
+  d.negative = std::signbit(value) && value != 0;
+  double a = std::fabs(value);
+  if (a == 0 || std::isnan(a)) return d;
+  if (std::isinf(a)) a = 1.701412e38;  // the largest single, as an old interpreter shows it
+  char buf[128];
+  // glibc prints the exact binary value; 60 digits leave no carry to fear.
+  std::snprintf(buf, sizeof buf, "%.60e", a);
+  char* e = buf;
+  while (*e != 'e')
+    ++e;
+  int exp10 = std::atoi(e + 1);
+  for (char* p = buf; p < e; ++p)
+    if (*p >= '0' && *p <= '9') d.digits.push_back(*p);
+  d.exponent = exp10 - (static_cast<int>(d.digits.size()) - 1);
+  strip_trailing_zeros(d);
+  round_to_digits(d, 7);
+  return d;
+}
+
+std::string exponent_text(int exp) {
+  std::string s = exp < 0 ? "-" : "+";
+  int a = std::abs(exp);
+  if (a < 10) s += '0';
+  s += std::to_string(a);
+  return s;
+}
+
+}  // namespace
+
+std::string number_form(double value) {
+  Decimal d = to_decimal(value);
+  std::string s = d.negative ? "-" : " ";
+  if (d.digits.empty()) return s + "0 ";
+  int k = static_cast<int>(d.digits.size());
+  int e = d.exponent;
+  if (std::abs(e) <= 7 && k + e <= 7) {
+    if (e >= 0) {
+      s += d.digits + std::string(e, '0');
+    } else if (k > -e) {
+      s += d.digits.substr(0, k + e) + "." + d.digits.substr(k + e);
+    } else {
+      s += "." + std::string(-e - k, '0') + d.digits;
+    }
+  } else {
+    s += d.digits[0];
+    if (k > 1) s += "." + d.digits.substr(1);
+    s += "E" + exponent_text(e + k - 1);
+  }
+  return s + " ";
+}
+
+namespace {
+
+struct FieldFormat {
+  int before = 0;  // "#" before the point
+  int after = 0;   // "#" after it
+  bool point = false;
+  std::string_view literal;  // what follows the field
+};
+
+FieldFormat parse_format(std::string_view format) {
+  FieldFormat f;
+  std::size_t i = 0;
+  while (i < format.size() && format[i] == '#')
+    ++f.before, ++i;
+  if (i < format.size() && format[i] == '.') {
+    f.point = true;
+    ++i;
+    while (i < format.size() && format[i] == '#')
+      ++f.after, ++i;
+  }
+  f.literal = format.substr(i);
+  return f;
+}
+
+// Integer and fraction digits of d rounded to q decimal places.
+void split_fixed(Decimal d, int q, std::string& integer, std::string& fraction) {
+  if (d.exponent < -q) round_to_digits(d, d.point_position() + q);
+  int point = d.point_position();
+  std::string all = d.digits;
+  if (d.exponent > 0) all += std::string(d.exponent, '0');
+  if (point <= 0) {
+    integer.clear();
+    fraction = std::string(-point, '0') + all;
+  } else {
+    integer = all.substr(0, point);
+    fraction = all.substr(point);
+  }
+  fraction.resize(q, '0');
+}
+
+// The bad-overflow form: sign place, p-1 digits, the fraction, an exponent.
+std::string overflow_exponent_form(Decimal d, const FieldFormat& f) {
+  int mantissa = std::max(f.before - 1, 1);
+  round_to_digits(d, mantissa + f.after);
+  int exp = d.point_position() - mantissa;
+  std::string all = d.digits;
+  all.resize(mantissa + f.after, '0');
+  std::string s = d.negative ? "-" : " ";
+  s += all.substr(0, mantissa);
+  if (f.point) s += "." + all.substr(mantissa);
+  return s + "E" + exponent_text(exp);
+}
+
+}  // namespace
+
+std::string using_form(std::string_view format, double value) {
+  FieldFormat f = parse_format(format);
+  Decimal d = to_decimal(value);
+  std::string integer, fraction;
+  split_fixed(d, f.after, integer, fraction);
+  // The sign is the value's own, even where it rounds to zero.
+  std::string sign = d.negative ? "-" : "";
+  int used = static_cast<int>(sign.size() + integer.size());
+  if (integer.empty() && used < f.before) {
+    integer = "0";
+    ++used;
+  }
+  std::string body = sign + integer;
+  if (f.point) body += "." + fraction;
+  std::string out;
+  if (used > f.before + 4) {
+    out = "%" + overflow_exponent_form(d, f);
+  } else if (used > f.before) {
+    out = "%" + body;
+  } else {
+    out = std::string(f.before - used, ' ') + body;
+  }
+  out += f.literal;
+  return out;
+}
+
+}  // namespace pakstat

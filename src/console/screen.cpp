@@ -1,0 +1,76 @@
+#include "console/screen.h"
+
+#include <algorithm>
+
+namespace pakstat {
+
+Screen::Screen() {
+  cells_.fill(ScreenRow{});
+}
+
+void Screen::write(std::string_view text) {
+  for (char c : text)
+    put_char(static_cast<unsigned char>(c));
+  notify();
+}
+
+void Screen::put_char(unsigned char c) {
+  if (column_ > kColumns) next_row();
+  cells_[row_ - 1][column_ - 1] =
+      Cell{c, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  ++column_;
+}
+
+void Screen::line_end() {
+  next_row();
+  notify();
+}
+
+// Row 25 lies outside the scrolling area: leaving it, like leaving row 24,
+// scrolls rows 1-24 and lands on row 24.
+void Screen::next_row() {
+  column_ = 1;
+  if (row_ < kScrollRows) {
+    ++row_;
+    return;
+  }
+  if (listener_) listener_->scrolled_off(cells_[0]);
+  std::move(cells_.begin() + 1, cells_.begin() + kScrollRows, cells_.begin());
+  cells_[kScrollRows - 1].fill(
+      Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  row_ = kScrollRows;
+}
+
+void Screen::move_cursor(int row, int column) {
+  row_ = std::clamp(row, 1, kRows);
+  column_ = std::clamp(column, 1, kColumns);
+  notify();
+}
+
+void Screen::set_colour(int fg, int bg) {
+  fg_ = fg & 31;
+  bg_ = bg & 7;
+}
+
+void Screen::clear() {
+  if (listener_) listener_->clearing(*this);
+  for (auto& r : cells_)
+    r.fill(Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  row_ = 1;
+  column_ = 1;
+  notify();
+}
+
+std::string Screen::row_text(int row) const {
+  std::string s;
+  s.reserve(kColumns);
+  for (const Cell& c : cells_[row - 1])
+    s.push_back(static_cast<char>(c.ch));
+  return s;
+}
+
+void Screen::notify() {
+  if (listener_) listener_->changed(*this);
+}
+
+}  // namespace pakstat

@@ -1,0 +1,164 @@
+#include "console/text_file.h"
+
+#include <fcntl.h>
+#include <cerrno>
+#include <cstring>
+
+#include "console/failure.h"
+
+namespace pakstat {
+namespace {
+
+constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr char kCtrlZ = 26;
+
+}  // namespace
+
+std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& name, int& err) {
+  int fd = fs.open(name, O_RDONLY);
+  if (fd < 0) {
+    err = -fd;
+    return nullptr;
+  }
+  err = 0;
+  return std::make_unique<LineReader>(fs, fd);
+}
+
+LineReader::LineReader(FileSystem& fs, int fd) : fs_(fs), fd_(fd), buffer_(kBufferSize) {}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) fs_.close(fd_);
+}
+
+void LineReader::close() {
+  if (fd_ < 0) return;
+  int r = fs_.close(fd_);
+  fd_ = -1;
+  if (r < 0) fail_with_errno(-r);
+}
+
+// Reads more bytes after those held, moving or growing the buffer as a line
+// needs. False when the file has no more.
+bool LineReader::fill() {
+  if (eof_ || fd_ < 0) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  long n = fs_.read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+  if (n < 0) fail_with_errno(static_cast<int>(-n));
+  if (n == 0) {
+    eof_ = true;
+    return false;
+  }
+  end_ += static_cast<std::size_t>(n);
+  return true;
+}
+
+bool LineReader::at_end() {
+  if (stopped_) return true;
+  if (begin_ == end_ && !fill()) return true;
+  if (buffer_[begin_] == kCtrlZ) stopped_ = true;
+  return stopped_;
+}
+
+std::string_view LineReader::read_line() {
+  if (at_end()) throw RunFailure(kInputPastEnd);
+  std::size_t scanned = begin_;
+  for (;;) {
+    const char* base = buffer_.data();
+    std::size_t size = end_ - scanned;
+    const char* lf = static_cast<const char*>(std::memchr(base + scanned, '\n', size));
+    std::size_t stop = lf ? static_cast<std::size_t>(lf - base) : end_;
+    const char* z = static_cast<const char*>(std::memchr(base + scanned, kCtrlZ, stop - scanned));
+    if (z) {
+      std::string_view line(base + begin_, static_cast<std::size_t>(z - base) - begin_);
+      stopped_ = true;
+      begin_ = end_;
+      return line;
+    }
+    if (lf) {
+      std::size_t len = stop - begin_;
+      if (len > 0 && base[stop - 1] == '\r') --len;
+      std::string_view line(base + begin_, len);
+      begin_ = stop + 1;
+      return line;
+    }
+    std::size_t held = end_ - begin_;
+    if (!fill()) {
+      std::string_view line(buffer_.data() + begin_, end_ - begin_);
+      begin_ = end_;
+      return line;
+    }
+    scanned = begin_ + held;  // fill moved the held bytes to the front
+  }
+}
+
+std::unique_ptr<OutputFile> OutputFile::create(FileSystem& fs, const std::string& name) {
+  int fd = fs.open(name, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) fail_with_errno(-fd);
+  return std::make_unique<OutputFile>(fs, fd, name);
+}
+
+OutputFile::OutputFile(FileSystem& fs, int fd, std::string name)
+    : fs_(fs), fd_(fd), name_(std::move(name)) {
+  buffer_.reserve(kBufferSize);
+}
+
+OutputFile::~OutputFile() {
+  if (fd_ < 0) return;
+  // Left as far as it was written; a failure here has already been shown.
+  try {
+    flush();
+  } catch (const RunFailure&) {
+  }
+  fs_.close(fd_);
+}
+
+void OutputFile::write(std::string_view bytes) {
+  if (buffer_.size() + bytes.size() > kBufferSize) {
+    flush();
+    if (bytes.size() >= kBufferSize) {
+      buffer_.assign(bytes);
+      flush();
+      return;
+    }
+  }
+  buffer_.append(bytes);
+}
+
+void OutputFile::flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    long n = fs_.write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0) {
+      buffer_.erase(0, done);
+      fail_with_errno(static_cast<int>(-n));
+    }
+    if (n == 0) {
+      buffer_.erase(0, done);
+      fail_with_errno(ENOSPC);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+}
+
+void OutputFile::sync() {
+  flush();
+  int r = fs_.fsync(fd_);
+  if (r < 0) fail_with_errno(-r);
+}
+
+void OutputFile::close() {
+  if (fd_ < 0) return;
+  flush();
+  int fd = fd_;
+  fd_ = -1;
+  int r = fs_.close(fd);
+  if (r < 0) fail_with_errno(-r);
+}
+
+}  // namespace pakstat

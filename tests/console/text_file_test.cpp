@@ -1,0 +1,96 @@
+#include "console/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "console/failure.h"
+
+namespace pakstat {
+namespace {
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pakstat-textfile-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    fs_ = std::make_unique<PosixFileSystem>(dir_);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string get(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::vector<std::string> lines_of(const std::string& bytes) {
+    put("f", bytes);
+    int err = 0;
+    auto reader = LineReader::open(*fs_, "f", err);
+    EXPECT_TRUE(reader);
+    std::vector<std::string> lines;
+    while (!reader->at_end())
+      lines.emplace_back(reader->read_line());
+    return lines;
+  }
+
+  std::string dir_;
+  std::unique_ptr<PosixFileSystem> fs_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(TextFileTest, ReadsLinesEndedByCrLfOrLfAndStopsAtCtrlZ) {
+  EXPECT_EQ(lines_of("a\r\nb\nc"), (Lines{"a", "b", "c"}));
+  EXPECT_EQ(lines_of("a\rb\r\n"), (Lines{"a\rb"}));  // a lone CR belongs to the line
+  EXPECT_EQ(lines_of("a\n\nb\n"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(lines_of("a\nbc\x1a"
+                     "d\ne\n"),
+            (Lines{"a", "bc"}));
+  EXPECT_EQ(lines_of("a\n\x1a\n"), (Lines{"a"}));
+  EXPECT_EQ(lines_of(""), Lines{});
+  EXPECT_EQ(lines_of(std::string("x\0y\n", 4)), (Lines{std::string("x\0y", 3)}));
+}
+
+TEST_F(TextFileTest, ReadsALineLongerThanTheBuffer) {
+  std::string big(1 << 20, 'L');
+  EXPECT_EQ(lines_of("s\n" + big + "\r\nt"), (Lines{"s", big, "t"}));
+}
+
+TEST_F(TextFileTest, ReadingPastTheEndFails) {
+  put("empty", "");
+  int err = 0;
+  auto reader = LineReader::open(*fs_, "empty", err);
+  ASSERT_TRUE(reader);
+  EXPECT_THROW(
+      {
+        try {
+          reader->read_line();
+        } catch (const RunFailure& f) {
+          EXPECT_STREQ(f.what(), "Input past end of file");
+          throw;
+        }
+      },
+      RunFailure);
+  EXPECT_FALSE(LineReader::open(*fs_, "missing", err));
+  EXPECT_EQ(errno_message(err), "File not found");
+}
+
+TEST_F(TextFileTest, WritesLinesWithCrLfAndReplacesAnOldFile) {
+  put("out", "old contents that are longer\r\n");
+  auto file = TextFile::create(*fs_, "out");
+  put_text(*file, "one", Sep::newline);
+  put_number(*file, -1, Sep::newline);
+  file->close();
+  EXPECT_EQ(get("out"), "one\r\n-1 \r\n");
+}
+
+}  // namespace
+}  // namespace pakstat
