@@ -17,6 +17,8 @@ std::string errno_message(int err) {
     case ENOSPC:
     case EDQUOT:
       return "Disk full";
+    case EEXIST:
+      return "File already exists";
     case EXDEV:
       return "Rename across disks";
     default:

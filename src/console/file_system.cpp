@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 
 #include "console/failure.h"
 
@@ -15,6 +16,13 @@ int result(int r) {
 }
 
 }  // namespace
+
+std::string safe_name_part(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == '/' || c == '\0') c = '_';
+  return s;
+}
 
 PosixFileSystem::PosixFileSystem(const std::string& directory)
     : dir_fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
@@ -60,6 +68,15 @@ int PosixFileSystem::fsync(int fd) {
 
 int PosixFileSystem::rename(const std::string& from, const std::string& to) {
   return result(::renameat(dir_fd_, from.c_str(), dir_fd_, to.c_str()));
+}
+
+int PosixFileSystem::rename_no_replace(const std::string& from, const std::string& to) {
+  int r = ::renameat2(dir_fd_, from.c_str(), dir_fd_, to.c_str(), RENAME_NOREPLACE);
+  if (r == 0 || errno != EINVAL) return result(r);
+  // A file system without that kind of rename: a link cannot replace either.
+  r = ::linkat(dir_fd_, from.c_str(), dir_fd_, to.c_str(), 0);
+  if (r < 0) return -errno;
+  return result(::unlinkat(dir_fd_, from.c_str(), 0));
 }
 
 int PosixFileSystem::unlink(const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace pakstat {
 
@@ -17,11 +18,17 @@ class FileSystem {
   virtual int close(int fd) = 0;
   virtual int fsync(int fd) = 0;
   virtual int rename(const std::string& from, const std::string& to) = 0;
+  // Fails with EEXIST instead of replacing `to`.
+  virtual int rename_no_replace(const std::string& from, const std::string& to) = 0;
   virtual int unlink(const std::string& name) = 0;
   virtual int link(const std::string& from, const std::string& to) = 0;
   // 1 when the name exists, 0 when it does not, -errno when that cannot be told.
   virtual int exists(const std::string& name) = 0;
 };
+
+// A part of a file name taken from a log line, made safe to use as one: it
+// can name no other directory.
+std::string safe_name_part(std::string_view text);
 
 // The real file system, with relative names taken from one directory.
 class PosixFileSystem : public FileSystem {
@@ -37,6 +44,7 @@ class PosixFileSystem : public FileSystem {
   int close(int fd) override;
   int fsync(int fd) override;
   int rename(const std::string& from, const std::string& to) override;
+  int rename_no_replace(const std::string& from, const std::string& to) override;
   int unlink(const std::string& name) override;
   int link(const std::string& from, const std::string& to) override;
   int exists(const std::string& name) override;

@@ -1,2 +1,4 @@
 // Start-up of the program; the run itself comes with the run driver.
-int main() { return 0; }
+int main() {
+  return 0;
+}

@@ -1,0 +1,180 @@
+#include "driver/run.h"
+
+#include <cmath>
+#include <memory>
+
+#include "analysis/dispatch.h"
+#include "console/failure.h"
+#include "driver/settings.h"
+#include "driver/trimming.h"
+#include "report/report.h"
+
+namespace pakstat {
+namespace {
+
+class Run {
+ public:
+  explicit Run(Platform& p) : p_(p), screen_(p.screen), state_(std::make_unique<AnalysisState>()) {}
+
+  void go() {
+    start_up();
+    AcceptedSettings accepted = obtain_settings(screen_, p_.keyboard, p_.files);
+    settings_ = accepted.settings;
+    log_ = std::move(accepted.log);
+    if (!settings_.printing_suppressed()) printer_ = std::make_unique<Printer>(p_.printer_port);
+    open_month();
+    read_month();
+    ReportInput input{settings_.callsign, run_.first_timestamp, run_.last_timestamp,
+                      run_.year_text,     run_.lines_read,      run_.dates};
+    report_ = run_monthly_report(screen_, printer_.get(), p_.files, input, *state_);
+    if (settings_.removing()) {
+      close_files();
+      trim_log(screen_, p_.files, settings_.log_file_name);
+    }
+    end_of_run();
+  }
+
+ private:
+  void start_up() {
+    clear_screen(screen_);
+    init_analysis_state(*state_);
+    clear_screen(screen_);
+    set_colour(screen_, 14, 0);
+    centre_line(screen_, "LOG FILE ANALYZER");
+    end_line(screen_);
+    centre_line(screen_, "VERSION 1.3 FOR QX0QX PBBS V2.8");
+    end_line(screen_);
+  }
+
+  void open_month() {
+    run_.first_line = std::string(log_->read_line());
+    close_files();
+    run_.start_clock = p_.clock.seconds();
+    int err = 0;
+    log_ = LineReader::open(p_.files, settings_.log_file_name, err);
+    if (!log_) fail_with_errno(err);
+
+    std::string_view first = run_.first_line;
+    run_.first_timestamp = std::string(first.substr(0, 11));
+    run_.last_timestamp = run_.first_timestamp;
+    run_.first_month = field_value(first, 3, 4);
+    run_.lines_read = 0;
+    run_.year_text = std::string(first.substr(0, 2));
+    run_.dates =
+        DateFields{field_value(first, 1, 2), field_value(first, 3, 4), field_value(first, 5, 6),
+                   field_value(first, 8, 9), field_value(first, 10, 11)};
+
+    int row = 0, column = 0;
+    if (settings_.printing_suppressed()) {
+      clear_screen(screen_);
+      row = cursor_row(screen_);
+      column = cursor_column(screen_);
+    }
+    move_cursor(screen_, 25, 30);
+    put_text(screen_, "Reading line #", Sep::stay);
+    if (settings_.printing_suppressed()) move_cursor(screen_, row, column);
+
+    Sink& errors = printer_ ? static_cast<Sink&>(*printer_) : screen_;
+    centre_line(errors, "LOG FILE ERRORS");
+    centre_line(errors, "---------------");
+    end_line(errors);
+  }
+
+  void read_month() {
+    ErrorOutput errors{screen_, printer_.get()};
+    const bool suppressed = settings_.printing_suppressed();
+    while (!log_->at_end()) {
+      std::string_view line = log_->read_line();
+      ++run_.lines_read;
+      int row = 0, column = 0;
+      if (suppressed) {
+        row = cursor_row(screen_);
+        column = cursor_column(screen_);
+      }
+      if (run_.lines_read % 10 == 0) {
+        set_colour(screen_, 10, 0);
+        move_cursor(screen_, 25, 45);
+        put_number(screen_, static_cast<double>(run_.lines_read), Sep::stay);
+      }
+      if (suppressed) restore_cursor(row, column);
+
+      std::string_view stamp = line.substr(0, 11);
+      if (stamp < std::string_view(run_.last_timestamp))
+        report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, run_.lines_read, line);
+      if (is_following_month(run_.first_month, field_value(line, 3, 4))) return;
+      run_.last_timestamp.assign(stamp);
+
+      LineContext ctx{*state_, run_.dates, errors, run_.lines_read, line};
+      dispatch_line(ctx);
+    }
+  }
+
+  // move_cursor cannot reach the waiting column past 80; writing there again
+  // is what the operator would see anyway.
+  void restore_cursor(int row, int column) {
+    if (cursor_row(screen_) == row && cursor_column(screen_) == column) return;
+    move_cursor(screen_, row, std::min(column, Screen::kColumns));
+  }
+
+  void close_files() {
+    if (log_) log_->close();
+    log_.reset();
+    if (report_) report_->close();
+    report_.reset();
+  }
+
+  void end_of_run() {
+    close_files();
+    set_colour(screen_, 10, 0);
+    end_line(screen_);
+    tab_to(screen_, 38);
+    put_text(screen_, "DONE.", Sep::newline);
+    end_line(screen_);
+
+    tab_to(screen_, 25);
+    set_colour(screen_, 14, 1);
+    put_text(screen_, "ELAPSED TIME", Sep::stay);
+    // Whole seconds of a clock that never goes backwards.
+    double seconds = std::floor(p_.clock.seconds() - run_.start_clock);
+    put_number(screen_, static_cast<float>(seconds) / 60.0f, Sep::stay);
+    put_text(screen_, "MINUTES", Sep::newline);
+    set_colour(screen_, 7, 0);
+  }
+
+  Platform& p_;
+  Screen& screen_;
+  Settings settings_;
+  RunState run_;
+  std::unique_ptr<AnalysisState> state_;
+  std::unique_ptr<Printer> printer_;
+  std::unique_ptr<LineReader> log_;
+  std::unique_ptr<TextFile> report_;
+};
+
+void show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure) {
+  if (cursor_column(screen) != 1) end_line(screen);
+  put_text(screen, failure.what(), Sep::newline);
+  if (!failure.detail().empty()) put_text(screen, failure.detail(), Sep::newline);
+  put_text(screen, "Hit any key to return to system", Sep::newline);
+  keyboard.wait_key();
+  set_colour(screen, 7, 0);
+}
+
+}  // namespace
+
+bool is_following_month(float first_month, float month) {
+  return month == first_month + 1 || (first_month == 12 && month == 1);
+}
+
+int run_program(Platform& platform) {
+  try {
+    Run run(platform);
+    run.go();
+    return 0;
+  } catch (const RunFailure& failure) {
+    show_failure(platform.screen, platform.keyboard, failure);
+    return 1;
+  }
+}
+
+}  // namespace pakstat

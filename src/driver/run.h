@@ -1,0 +1,30 @@
+// One run: start-up, settings, reading the month, the report, trimming, end.
+#pragma once
+
+#include <string>
+
+#include "analysis/state.h"
+#include "driver/platform.h"
+
+namespace pakstat {
+
+// What the run keeps about the month it reads.
+struct RunState {
+  long lines_read = 0;
+  std::string first_line;
+  std::string first_timestamp;
+  std::string last_timestamp;
+  std::string year_text;
+  float first_month = 0;
+  DateFields dates;
+  double start_clock = 0;
+};
+
+// True when the month field of a line ends a month that began in first_month.
+bool is_following_month(float first_month, float month);
+
+// Runs the program; a failure that ends it is shown here and gives 1, a whole
+// run gives 0.
+int run_program(Platform& platform);
+
+}  // namespace pakstat
