@@ -1,0 +1,91 @@
+// A board in a temporary directory, run through the program's interfaces:
+// typed answers, a captured printer and a fixed clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "console/clock.h"
+#include "console/file_system.h"
+#include "console/keyboard.h"
+#include "console/line_sink.h"
+#include "console/screen.h"
+#include "driver/platform.h"
+
+namespace pakstat {
+
+// Keeps the first text a screen row shows that holds a given text, with the
+// colour of its first character there: for screens that later runs overwrite.
+struct RowWatch : ScreenListener {
+  RowWatch(int row, std::string needle) : row(row), needle(std::move(needle)) {}
+  int row;
+  std::string needle;
+  std::string seen;
+  Cell first{};
+  void scrolled_off(const ScreenRow&) override {}
+  void clearing(const Screen& s) override { changed(s); }
+  void changed(const Screen& s) override {
+    if (!seen.empty()) return;
+    std::string text = s.row_text(row);
+    std::size_t at = text.find(needle);
+    if (at == std::string::npos) return;
+    seen = text.substr(0, text.find_last_not_of(' ') + 1);
+    first = s.cell(row, static_cast<int>(at) + 1);
+  }
+};
+
+// A clock that stands still until told to move.
+class StepClock : public Clock {
+ public:
+  double seconds() override { return now_; }
+  double now_ = 1000;
+};
+
+class BoardFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pakstat-board-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    files_ = std::make_unique<PosixFileSystem>(dir_);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  bool has(const std::string& name) { return files_->exists(name) == 1; }
+  std::string get(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // The settings file of a board that keeps its log in `log`.
+  void settings(const std::string& log = "LOG.BB", bool remove = false, bool print = false) {
+    put("PAKSTAT.DAT", "QX0BBS\r\n" + log + "\r\n" + (remove ? "-1 " : " 0 ") + "\r\n" +
+                           (print ? " 0 " : " 1 ") + "\r\n");
+  }
+  // Row r of the screen without its trailing blanks.
+  std::string row(int r) {
+    std::string s = screen_.row_text(r);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+  int run() {
+    Platform p{screen_, keys_, *files_, clock_, printer_};
+    return run_program(p);
+  }
+
+  std::string dir_;
+  std::unique_ptr<PosixFileSystem> files_;
+  Screen screen_;
+  ScriptedKeyboard keys_;
+  StepClock clock_;
+  StringOutput printer_;
+};
+
+}  // namespace pakstat

@@ -1,0 +1,166 @@
+#include "driver/run.h"
+
+#include <vector>
+
+#include "board_fixture.h"
+
+namespace pakstat {
+namespace {
+
+using RunTest = BoardFixture;
+
+std::string spaces(int n) { return std::string(n, ' '); }
+
+// Log lines: the timestamp YYMMDD HHMM, then a command of pseudo-user task 1.
+std::string line(const std::string& stamp) { return stamp + "1  cmd:R 1"; }
+
+std::string lines(const std::vector<std::string>& stamps, const char* end = "\n") {
+  std::string s;
+  for (const auto& t : stamps) s += line(t) + end;
+  return s;
+}
+
+// The report's timestamps heading, to see which lines made the month.
+std::string heading_of(const std::string& report) {
+  std::size_t at = report.find("From ");
+  return report.substr(at, report.find('\r', at) - at);
+}
+
+TEST_F(RunTest, AWholeRunEndsWithDoneAndTheElapsedTime) {
+  settings();
+  put("LOG.BB", lines({"260301 1000", "260302 1000"}));
+  struct Advance : ScreenListener {
+    StepClock& clock;
+    explicit Advance(StepClock& c) : clock(c) {}
+    void scrolled_off(const ScreenRow&) override {}
+    void clearing(const Screen&) override {}
+    void changed(const Screen& s) override {
+      if (s.row_text(25).find("Reading line #") != std::string::npos && clock.now_ == 1000)
+        clock.now_ += 92.4;  // 92 whole seconds pass after the start clock is taken
+    }
+  } advance(clock_);
+  screen_.set_listener(&advance);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(row(1), spaces(31) + "LOG FILE ERRORS");
+  EXPECT_EQ(row(2), spaces(31) + "---------------");
+  EXPECT_EQ(row(5), spaces(31) + "SORTING USER DATA");
+  EXPECT_EQ(row(7), spaces(18) + "RESULTS NOW BEING WRITTEN TO FILE 'PAKSTAT.603'");
+  EXPECT_EQ(row(9), spaces(37) + "DONE.");
+  EXPECT_EQ(row(11), spaces(24) + "ELAPSED TIME 1.533333 MINUTES");
+  EXPECT_EQ(screen_.cell(11, 24), (Cell{' ', 10, 0}));
+  EXPECT_EQ(screen_.cell(11, 25), (Cell{'E', 14, 1}));
+  EXPECT_EQ(screen_.cell(12, 1).bg, 1);  // the line end after it is written in blue
+  EXPECT_EQ(screen_.fg(), 7);
+  EXPECT_EQ(screen_.bg(), 0);
+  EXPECT_EQ(row(25), "");
+  EXPECT_TRUE(has("PAKSTAT.603"));
+}
+
+TEST_F(RunTest, TheMonthEndsAtTheFirstLineOfTheFollowingMonthOnly) {
+  struct Case {
+    std::vector<std::string> stamps;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {{"261231 2300", "270101 0000", "261231 2301"}, "From 261231 2300 to 261231 2300"},
+      {{"261201 2300", "261101 0000", "261231 2301"}, "From 261201 2300 to 261231 2301"},
+      {{"260301 1000", "260501 1000", "260402 1000", "260502 1000"},
+       "From 260301 1000 to 260501 1000"},
+      {{"260301 1000", "270301 1000"}, "From 260301 1000 to 270301 1000"},
+  };
+  for (const auto& c : cases) {
+    settings();
+    put("LOG.BB", lines(c.stamps));
+    EXPECT_EQ(run(), 0);
+    std::string name = "PAKSTAT." + c.stamps[0].substr(1, 3);
+    EXPECT_EQ(heading_of(get(name)), c.heading) << c.heading;
+  }
+}
+
+TEST_F(RunTest, ATimingErrorGoesToThePrinterWhenPrinting) {
+  settings("LOG.BB", false, true);
+  put("LOG.BB", lines({"260301 1000", "260301 1200", "260301 1100", "260301 1130"}));
+  EXPECT_EQ(run(), 0);
+  const std::string expected = spaces(31) + "LOG FILE ERRORS\r\n" + spaces(31) +
+                               "---------------\r\n\r\n" + "TIMING ERROR IN LINE 3 " +
+                               spaces(6) + line("260301 1100") + "\r\n\f\r\n";
+  EXPECT_EQ(printer_.bytes().substr(0, expected.size()), expected);
+  EXPECT_EQ(printer_.bytes().find("TIMING", expected.size()), std::string::npos);
+}
+
+TEST_F(RunTest, ATimingErrorGoesToTheScreenWhenPrintingIsSuppressed) {
+  settings();
+  put("LOG.BB", lines({"260301 1000", "260301 1200", "260301 1100"}));
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(row(4), "TIMING ERROR IN LINE 3       " + line("260301 1100"));
+  EXPECT_EQ(screen_.cell(4, 1).fg, 9);
+  EXPECT_EQ(printer_.bytes(), "");
+}
+
+TEST_F(RunTest, TheCounterShowsEveryTenthLineOfTheMonth) {
+  std::vector<std::string> stamps(1234, "260301 1000");
+  stamps.push_back("260401 0000");
+  settings();
+  put("LOG.BB", lines(stamps));
+  struct Counter : ScreenListener {
+    std::string last;
+    void scrolled_off(const ScreenRow&) override {}
+    void clearing(const Screen&) override {}
+    void changed(const Screen& s) override {
+      std::string r = s.row_text(25);
+      if (r.find("Reading line #") != std::string::npos) last = r;
+    }
+  } counter;
+  screen_.set_listener(&counter);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(counter.last.substr(29, 20), "Reading line #  1230");
+}
+
+TEST_F(RunTest, AnEmptyLogEndsTheRunWithItsMessage) {
+  settings();
+  put("LOG.BB", "");
+  EXPECT_EQ(run(), 1);
+  int r = cursor_row(screen_);
+  EXPECT_EQ(row(r - 2), "Input past end of file");
+  EXPECT_EQ(row(r - 1), "Hit any key to return to system");
+  EXPECT_EQ(keys_.keys_waited(), 1);
+}
+
+TEST_F(RunTest, TrimmingSplitsTheLogIntoArchiveAndNewLog) {
+  const std::string march = lines({"260301 1000", "260315 1000"});
+  const std::string april = lines({"260401 0000", "260302 1000", "260501 0000"});
+  settings("LOG.BB", true);
+  put("LOG.BB", march + april);
+  RowWatch watch(24, "MODIFYING");
+  screen_.set_listener(&watch);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(get("LOG.BAK"), march + april);
+  EXPECT_EQ(get("LOG.603"), lines({"260301 1000", "260315 1000"}, "\r\n"));
+  EXPECT_EQ(get("LOG.BB"), lines({"260401 0000", "260302 1000", "260501 0000"}, "\r\n"));
+  EXPECT_EQ(watch.seen, spaces(22) + "MODIFYING DATA FILES.  PLEASE WAIT.");
+  EXPECT_EQ(watch.first.fg, 11);
+}
+
+TEST_F(RunTest, TrimmingALogWithoutTheFollowingMonthLeavesNoLog) {
+  settings("LOG.BB", true);
+  put("LOG.BB", lines({"261201 1000", "261202 1000"}));
+  put("LOG.612", "an archive of ten years ago\r\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(has("LOG.BB"));
+  EXPECT_EQ(get("LOG.612"), lines({"261201 1000", "261202 1000"}, "\r\n"));
+}
+
+TEST_F(RunTest, AnOldBackupIsDeletedWithItsMessage) {
+  settings("LOG.BB", true);
+  put("LOG.BB", lines({"260301 1000", "260401 1000"}));
+  put("LOG.BAK", "last month's backup\r\n");
+  RowWatch watch(24, "LOG.BAK already");
+  screen_.set_listener(&watch);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(watch.seen, spaces(19) + "LOG.BAK already exists.  Deleting old file.");
+  EXPECT_EQ(watch.first.fg, 11);
+  EXPECT_EQ(get("LOG.BAK"), lines({"260301 1000", "260401 1000"}));
+}
+
+}  // namespace
+}  // namespace pakstat
