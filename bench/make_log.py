@@ -34,16 +34,20 @@ class Board:
         self.calls = CALLS + ["Q%s%dX%02d" % ("XYZ"[i % 3], i % 10, i % 100) for i in range(max(0, args.users - len(CALLS)))]
         self.calls = self.calls[:max(1, args.users)]
         self.nl = "\r\n" if args.crlf else "\n"
+        self.ends = {}  # task -> minute its session ends
+        self.now = 0.0
 
     def emit(self, ts, text):
         self.out.write(ts + text + self.nl)
 
     def connect(self, ts):
         free = [t for t in range(5, 20) if t not in self.open]
-        if not free:
+        busy = {c for c, _, _, _ in self.open.values()}
+        calls = [c for c in self.calls if c not in busy]
+        if not free or not calls or len(self.open) >= 10:
             return False
         task = self.rng.choice(free)
-        call = self.rng.choice(self.calls)
+        call = self.rng.choice(calls)
         port, chan = self.rng.randrange(0, 4), self.rng.randrange(1, 8)
         if self.rng.random() < 0.5:
             # port-number form: the port digit stands at column 29
@@ -54,13 +58,19 @@ class Board:
             self.emit(ts, "%s %s%dCONNECTED to %s" % (task_char(task), "ABCD"[port], chan, call))
             form = "letter"
         self.open[task] = (call, port, chan, form)
+        self.ends[task] = self.now + self.rng.uniform(2, 45)
         return True
 
-    def close(self, ts, failure):
+    def due(self):
+        return [t for t, end in self.ends.items() if end <= self.now]
+
+    def close(self, ts, failure, task=None):
         if not self.open:
             return False
-        task = self.rng.choice(sorted(self.open))
+        if task is None:
+            task = self.rng.choice(sorted(self.open))
         call, port, chan, form = self.open.pop(task)
+        self.ends.pop(task, None)
         if failure:
             if form == "number":  # port digit at column 34
                 self.emit(ts, "%s  %dLINK FAILURE with %d:%s" % (task_char(task), chan, port, call))
@@ -73,8 +83,10 @@ class Board:
         return True
 
     def command(self, ts):
-        tasks = sorted(self.open) + [1, 2, 3, 4]
-        task = self.rng.choice(tasks)
+        if self.open and self.rng.random() < 0.8:
+            task = self.rng.choice(sorted(self.open))
+        else:
+            task = self.rng.choice([1, 2, 3, 4])
         cmd = self.rng.choice(COMMANDS)
         self.emit(ts, "%s  cmd:%s %d" % (task_char(task), cmd, self.rng.randrange(1, 999)))
 
@@ -109,13 +121,17 @@ def main():
         t += step * rng.uniform(0.5, 1.5)
         m = min(int(t), (days + 1) * 1440 - 1)
         ts = stamp(a.year, a.month, m // 1440, (m % 1440) // 60, m % 60)
+        board.now = t
         r = rng.random()
-        if stopped:
+        due = board.due()
+        if due and not stopped:
+            board.close(ts, failure=rng.random() < 0.08, task=due[0])
+        elif stopped:
             board.emit(ts, " BEGIN PBBS")
             stopped = False
         elif r < 0.22:
             board.connect(ts) or board.command(ts)
-        elif r < 0.40:
+        elif r < 0.25:
             board.close(ts, failure=rng.random() < 0.1) or board.command(ts)
         elif r < 0.80:
             board.command(ts)
@@ -129,6 +145,7 @@ def main():
         elif r < 0.995 and i > 10:
             board.emit(ts, " END")
             board.open.clear()
+            board.ends.clear()
             stopped = True
         else:
             odd = rng.randrange(4)

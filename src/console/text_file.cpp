@@ -102,6 +102,12 @@ std::unique_ptr<OutputFile> OutputFile::create(FileSystem& fs, const std::string
   return std::make_unique<OutputFile>(fs, fd, name);
 }
 
+std::unique_ptr<OutputFile> OutputFile::append(FileSystem& fs, const std::string& name) {
+  int fd = fs.open(name, O_WRONLY | O_CREAT | O_APPEND);
+  if (fd < 0) fail_with_errno(-fd);
+  return std::make_unique<OutputFile>(fs, fd, name);
+}
+
 OutputFile::OutputFile(FileSystem& fs, int fd, std::string name)
     : fs_(fs), fd_(fd), name_(std::move(name)) {
   buffer_.reserve(kBufferSize);

@@ -46,6 +46,8 @@ class LineReader {
 class OutputFile : public ByteOutput {
  public:
   static std::unique_ptr<OutputFile> create(FileSystem& fs, const std::string& name);
+  // Opens a file to add to its end, creating it when there is none.
+  static std::unique_ptr<OutputFile> append(FileSystem& fs, const std::string& name);
   OutputFile(FileSystem& fs, int fd, std::string name);
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;

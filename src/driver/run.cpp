@@ -18,6 +18,7 @@ class Run {
 
   void go() {
     start_up();
+    finish_interrupted_trimming(screen_, p_.files);
     AcceptedSettings accepted = obtain_settings(screen_, p_.keyboard, p_.files);
     settings_ = accepted.settings;
     log_ = std::move(accepted.log);
@@ -151,16 +152,17 @@ class Run {
   std::unique_ptr<TextFile> report_;
 };
 
-void show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure) {
+}  // namespace
+
+int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure) {
   if (cursor_column(screen) != 1) end_line(screen);
   put_text(screen, failure.what(), Sep::newline);
   if (!failure.detail().empty()) put_text(screen, failure.detail(), Sep::newline);
   put_text(screen, "Hit any key to return to system", Sep::newline);
   keyboard.wait_key();
   set_colour(screen, 7, 0);
+  return 1;
 }
-
-}  // namespace
 
 bool is_following_month(float first_month, float month) {
   return month == first_month + 1 || (first_month == 12 && month == 1);
@@ -172,8 +174,7 @@ int run_program(Platform& platform) {
     run.go();
     return 0;
   } catch (const RunFailure& failure) {
-    show_failure(platform.screen, platform.keyboard, failure);
-    return 1;
+    return show_failure(platform.screen, platform.keyboard, failure);
   }
 }
 

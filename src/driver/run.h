@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/state.h"
+#include "console/failure.h"
 #include "driver/platform.h"
 
 namespace pakstat {
@@ -22,6 +23,10 @@ struct RunState {
 
 // True when the month field of a line ends a month that began in first_month.
 bool is_following_month(float first_month, float month);
+
+// Shows a failure that ends the run, waits for a key, and gives the exit
+// status of a failed run.
+int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure);
 
 // Runs the program; a failure that ends it is shown here and gives 1, a whole
 // run gives 0.

@@ -1,5 +1,7 @@
 #include "driver/trimming.h"
 
+#include <fcntl.h>
+#include <cerrno>
 #include <memory>
 
 #include "analysis/dispatch.h"
@@ -14,35 +16,82 @@ void check(int result) {
   if (result < 0) fail_with_errno(-result);
 }
 
+bool exists(FileSystem& files, const std::string& name) {
+  int r = files.exists(name);
+  check(r);
+  return r == 1;
+}
+
+// The marker holds the log's name and how far the trimming got: "SPLIT"
+// while LOG.BAK is being copied, "PLACE" once the new log is whole.
+constexpr std::string_view kSplitting = "SPLIT";
+constexpr std::string_view kPlacing = "PLACE";
+constexpr const char* kMarkerTemp = "PAKSTAT.TR$";
+
+void write_marker(FileSystem& files, const std::string& log_name, std::string_view phase) {
+  std::unique_ptr<OutputFile> marker = OutputFile::create(files, kMarkerTemp);
+  marker->write(log_name);
+  marker->write("\r\n");
+  marker->write(phase);
+  marker->write("\r\n");
+  marker->sync();
+  marker->close();
+  check(files.rename(kMarkerTemp, kTrimmingMarker));
+}
+
 // Moves the log to the backup name. An old backup is deleted first, and only
 // when there is one: the rename itself never replaces a file.
 void move_log_to_backup(Screen& screen, FileSystem& files, const std::string& log_name) {
-  int exists = files.exists(kBackupName);
-  check(exists);
-  if (exists == 1) {
+  if (exists(files, kBackupName)) {
     tab_to(screen, 20);
     put_text(screen, "LOG.BAK already exists.  Deleting old file.", Sep::newline);
     check(files.unlink(kBackupName));
   }
-  check(files.rename_no_replace(log_name, kBackupName));
+  // Written after the old backup is gone, so a LOG.BAK found with the marker
+  // is always the whole log of this trimming.
+  write_marker(files, log_name, kSplitting);
+  int r = files.rename_no_replace(log_name, kBackupName);
+  if (r < 0) {
+    files.unlink(kTrimmingMarker);
+    fail_with_errno(-r);
+  }
 }
 
-}  // namespace
-
-std::string archive_name(std::string_view first_line) {
-  return "LOG." + safe_name_part(first_line.substr(std::min<std::size_t>(1, first_line.size()), 3));
+// Adds a file's bytes to the end of `out` and deletes it.
+void take_over(FileSystem& files, const std::string& name, OutputFile& out) {
+  int fd = files.open(name, O_RDONLY);
+  check(fd);
+  LineReader reader(files, fd);
+  while (!reader.at_end()) {
+    out.write(reader.read_line());
+    out.write("\r\n");
+  }
+  reader.close();
+  out.sync();
+  check(files.unlink(name));
 }
 
-void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
-  set_colour(screen, 11, 0);
-  end_line(screen);
-  tab_to(screen, 23);
-  put_text(screen, "MODIFYING DATA FILES.  PLEASE WAIT.", Sep::newline);
-  move_cursor(screen, 25, 30);
-  put_text(screen, "Reading line #", Sep::stay);
+// Puts the finished new log under the log's name. A log the board has begun
+// since the rename is never replaced: its lines go after the copied ones.
+void place_new_log(FileSystem& files, const std::string& log_name) {
+  for (;;) {
+    if (exists(files, kBoardLogAside)) {
+      std::unique_ptr<OutputFile> out = OutputFile::append(files, kNewLogTemp);
+      take_over(files, kBoardLogAside, *out);
+      out->close();
+    }
+    int r = files.rename_no_replace(kNewLogTemp, log_name);
+    if (r != -EEXIST) {
+      check(r);
+      return;
+    }
+    check(files.rename_no_replace(log_name, kBoardLogAside));
+  }
+}
 
-  move_log_to_backup(screen, files, log_name);
-
+// Copies LOG.BAK: the analysed month to its archive, the rest to the new log
+// under its temporary name. Returns whether there is a new log.
+bool split_backup(Screen* counter, FileSystem& files) {
   int err = 0;
   std::unique_ptr<LineReader> backup = LineReader::open(files, kBackupName, err);
   if (!backup) fail_with_errno(err);
@@ -57,19 +106,85 @@ void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
   while (!backup->at_end()) {
     std::string_view line = backup->read_line();
     ++lines_read;
-    if (lines_read % 10 == 0) {
-      move_cursor(screen, 25, 45);
-      put_number(screen, static_cast<double>(lines_read), Sep::stay);
+    if (counter && lines_read % 10 == 0) {
+      move_cursor(*counter, 25, 45);
+      put_number(*counter, static_cast<double>(lines_read), Sep::stay);
     }
     if (to_archive && is_following_month(first_month, field_value(line, 3, 4))) {
       to_archive = false;
       out->close();
-      out = TextFile::create(files, log_name);
+      out = TextFile::create(files, kNewLogTemp);
     }
     put_text(*out, line, Sep::newline);
   }
+  // The new log must be whole on disk before the marker goes.
+  if (!to_archive) out->file().sync();
   out->close();
   backup->close();
+  return !to_archive;
+}
+
+void finish(Screen* counter, FileSystem& files, const std::string& log_name) {
+  if (split_backup(counter, files)) {
+    write_marker(files, log_name, kPlacing);
+    place_new_log(files, log_name);
+  }
+  check(files.unlink(kTrimmingMarker));
+}
+
+std::string first_backup_line(FileSystem& files) {
+  int err = 0;
+  std::unique_ptr<LineReader> backup = LineReader::open(files, kBackupName, err);
+  if (!backup) fail_with_errno(err);
+  return backup->at_end() ? std::string() : std::string(backup->read_line());
+}
+
+}  // namespace
+
+std::string archive_name(std::string_view first_line) {
+  std::size_t from = std::min<std::size_t>(1, first_line.size());
+  return "LOG." + safe_name_part(first_line.substr(from, 3));
+}
+
+void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
+  set_colour(screen, 11, 0);
+  end_line(screen);
+  tab_to(screen, 23);
+  put_text(screen, "MODIFYING DATA FILES.  PLEASE WAIT.", Sep::newline);
+  move_cursor(screen, 25, 30);
+  put_text(screen, "Reading line #", Sep::stay);
+
+  move_log_to_backup(screen, files, log_name);
+  finish(&screen, files, log_name);
+}
+
+void finish_interrupted_trimming(Screen& screen, FileSystem& files) {
+  if (!exists(files, kTrimmingMarker)) return;
+  int err = 0;
+  std::unique_ptr<LineReader> marker = LineReader::open(files, kTrimmingMarker, err);
+  if (!marker) fail_with_errno(err);
+  std::string log_name = marker->at_end() ? "" : std::string(marker->read_line());
+  std::string phase = marker->at_end() ? "" : std::string(marker->read_line());
+  marker->close();
+
+  if (phase != kPlacing && !exists(files, kBackupName)) {
+    // Cut short before the log was renamed: the log is as it was.
+    check(files.unlink(kTrimmingMarker));
+    return;
+  }
+  set_colour(screen, 12, 0);
+  put_text(screen, "THE LAST TRIMMING OF " + log_name + " WAS CUT SHORT.  FINISHING IT.",
+           Sep::newline);
+  if (phase == kPlacing) {
+    if (exists(files, kNewLogTemp)) place_new_log(files, log_name);
+    check(files.unlink(kTrimmingMarker));
+  } else {
+    finish(nullptr, files, log_name);
+  }
+  put_text(screen,
+           "LOG.BAK HOLDS THE WHOLE OLD LOG, " + archive_name(first_backup_line(files)) +
+               " ITS FIRST MONTH.",
+           Sep::newline);
 }
 
 }  // namespace pakstat

@@ -16,26 +16,32 @@
 #include "console/line_sink.h"
 #include "console/screen.h"
 #include "driver/platform.h"
+#include "driver/run.h"
 
 namespace pakstat {
 
-// Keeps the first text a screen row shows that holds a given text, with the
-// colour of its first character there: for screens that later runs overwrite.
+// Keeps the last text that a screen row (0: any row) showed while it held a
+// given text, with the colours of that text's first character: for screens
+// that the rest of the run overwrites.
 struct RowWatch : ScreenListener {
   RowWatch(int row, std::string needle) : row(row), needle(std::move(needle)) {}
   int row;
   std::string needle;
   std::string seen;
   Cell first{};
+  int seen_row = 0;
   void scrolled_off(const ScreenRow&) override {}
   void clearing(const Screen& s) override { changed(s); }
   void changed(const Screen& s) override {
-    if (!seen.empty()) return;
-    std::string text = s.row_text(row);
-    std::size_t at = text.find(needle);
-    if (at == std::string::npos) return;
-    seen = text.substr(0, text.find_last_not_of(' ') + 1);
-    first = s.cell(row, static_cast<int>(at) + 1);
+    for (int r = row ? row : 1; r <= (row ? row : Screen::kRows); ++r) {
+      std::string text = s.row_text(r);
+      std::size_t at = text.find(needle);
+      if (at == std::string::npos) continue;
+      if (seen_row && seen_row != r) continue;  // the first row it appeared on
+      seen_row = r;
+      seen = text.substr(0, text.find_last_not_of(' ') + 1);
+      first = s.cell(r, static_cast<int>(at) + 1);
+    }
   }
 };
 

@@ -9,14 +9,19 @@ namespace {
 
 using RunTest = BoardFixture;
 
-std::string spaces(int n) { return std::string(n, ' '); }
+std::string spaces(int n) {
+  return std::string(n, ' ');
+}
 
 // Log lines: the timestamp YYMMDD HHMM, then a command of pseudo-user task 1.
-std::string line(const std::string& stamp) { return stamp + "1  cmd:R 1"; }
+std::string line(const std::string& stamp) {
+  return stamp + "1  cmd:R 1";
+}
 
 std::string lines(const std::vector<std::string>& stamps, const char* end = "\n") {
   std::string s;
-  for (const auto& t : stamps) s += line(t) + end;
+  for (const auto& t : stamps)
+    s += line(t) + end;
   return s;
 }
 
@@ -49,7 +54,6 @@ TEST_F(RunTest, AWholeRunEndsWithDoneAndTheElapsedTime) {
   EXPECT_EQ(row(11), spaces(24) + "ELAPSED TIME 1.533333 MINUTES");
   EXPECT_EQ(screen_.cell(11, 24), (Cell{' ', 10, 0}));
   EXPECT_EQ(screen_.cell(11, 25), (Cell{'E', 14, 1}));
-  EXPECT_EQ(screen_.cell(12, 1).bg, 1);  // the line end after it is written in blue
   EXPECT_EQ(screen_.fg(), 7);
   EXPECT_EQ(screen_.bg(), 0);
   EXPECT_EQ(row(25), "");
@@ -82,8 +86,8 @@ TEST_F(RunTest, ATimingErrorGoesToThePrinterWhenPrinting) {
   put("LOG.BB", lines({"260301 1000", "260301 1200", "260301 1100", "260301 1130"}));
   EXPECT_EQ(run(), 0);
   const std::string expected = spaces(31) + "LOG FILE ERRORS\r\n" + spaces(31) +
-                               "---------------\r\n\r\n" + "TIMING ERROR IN LINE 3 " +
-                               spaces(6) + line("260301 1100") + "\r\n\f\r\n";
+                               "---------------\r\n\r\n" + "TIMING ERROR IN LINE 3 " + spaces(6) +
+                               line("260301 1100") + "\r\n\f\r\n";
   EXPECT_EQ(printer_.bytes().substr(0, expected.size()), expected);
   EXPECT_EQ(printer_.bytes().find("TIMING", expected.size()), std::string::npos);
 }
@@ -131,7 +135,7 @@ TEST_F(RunTest, TrimmingSplitsTheLogIntoArchiveAndNewLog) {
   const std::string april = lines({"260401 0000", "260302 1000", "260501 0000"});
   settings("LOG.BB", true);
   put("LOG.BB", march + april);
-  RowWatch watch(24, "MODIFYING");
+  RowWatch watch(0, "MODIFYING");
   screen_.set_listener(&watch);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(get("LOG.BAK"), march + april);

@@ -1,5 +1,7 @@
 #include "driver/settings.h"
 
+#include "console/failure.h"
+
 #include "board_fixture.h"
 
 namespace pakstat {
@@ -7,7 +9,9 @@ namespace {
 
 using SettingsTest = BoardFixture;
 
-std::string spaces(int n) { return std::string(n, ' '); }
+std::string spaces(int n) {
+  return std::string(n, ' ');
+}
 
 TEST_F(SettingsTest, FirstRunDialogAsksAgainAfterWhatAndStoresTheDefaultLogName) {
   put("MY.LOG", "2611011000 X\n");
@@ -90,16 +94,18 @@ TEST_F(SettingsTest, AFileIsReadAsAStreamOfItems) {
 }
 
 TEST(ParseNumber, ReadsSignDigitsAndPoint) {
-  const std::pair<const char*, float> cases[] = {
-      {"-1 ", -1}, {" 0 ", 0}, {" 1", 1}, {"+2", 2}, {"1.5x", 1.5f}, {"abc", 0}, {"", 0}, {"-", 0}};
-  for (auto [text, value] : cases) EXPECT_EQ(parse_number(text), value) << text;
+  const std::pair<const char*, float> cases[] = {{"-1 ", -1},    {" 0 ", 0}, {" 1", 1}, {"+2", 2},
+                                                 {"1.5x", 1.5f}, {"abc", 0}, {"", 0},   {"-", 0}};
+  for (auto [text, value] : cases)
+    EXPECT_EQ(parse_number(text), value) << text;
 }
 
 TEST_F(SettingsTest, ALogThatCannotBeOpenedLeadsBackToTheDialog) {
   settings("MISSING.LOG");
   put("LOG.BB", "x\n");
   move_cursor(screen_, 5, 1);
-  for (const char* answer : {"QX0BBS", "", "", "y", "n"}) keys_.add(answer);
+  for (const char* answer : {"QX0BBS", "", "", "y", "n"})
+    keys_.add(answer);
   RowWatch watch(16, "LOG FILE NOT FOUND");
   screen_.set_listener(&watch);
   AcceptedSettings got = obtain_settings(screen_, keys_, *files_);
@@ -114,7 +120,8 @@ TEST_F(SettingsTest, AnsweringYesToTheChangeQuestionReopensTheDialogOnRow7) {
   settings();
   put("LOG.BB", "x\n");
   move_cursor(screen_, 5, 1);
-  for (const char* answer : {"Yes", "QX9NEW", "", "n", "y", ""}) keys_.add(answer);
+  for (const char* answer : {"Yes", "QX9NEW", "", "n", "y", ""})
+    keys_.add(answer);
   RowWatch watch(7, "Callsign");
   screen_.set_listener(&watch);
   AcceptedSettings got = obtain_settings(screen_, keys_, *files_);

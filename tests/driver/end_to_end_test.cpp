@@ -1,0 +1,95 @@
+// The built program, run as a scheduled job would run it: in a board's
+// directory, answers from a file, the transcript on standard output.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pakstat-e2e-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string get(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // Runs the program with `input` as its standard input; gives its exit code.
+  int run(const std::string& input) {
+    put("input.txt", input);
+    std::string cmd = "cd " + dir_ + " && TERM=dumb " + PAKSTAT_BINARY +
+                      " < input.txt > transcript.txt 2> errors.txt";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string dir_;
+};
+
+const char* const kLog =
+    "261101 10001  cmd:R 1\n"
+    "261101 1010A A1CONNECTED to QX1AA\n"
+    "261101 1020A A1DISCONNECTED fm QX1AA\n"
+    "261201 0000A A1CONNECTED to QX2BB\n";
+
+TEST_F(EndToEnd, AFirstRunAsksItsQuestionsThenAnalysesAndTrims) {
+  put("LOG.BB", kLog);
+  EXPECT_EQ(run("QX0BBS\n\nyes\nmaybe\nQX0BBS\n\ny\ny\n\n"), 0);
+  EXPECT_EQ(get("PAKSTAT.DAT"), "QX0BBS\r\nLOG.BB\r\n-1 \r\n 1 \r\n");
+  std::string transcript = get("transcript.txt");
+  for (const char* text : {"                               LOG FILE ANALYZER\n",
+                           "                        Initialization file not found.\n",
+                           "                          Callsign of BBS? QX0BBS\n",
+                           " Name of BBS log file (default is LOG.BB)? LOG.BB\n",
+                           "Suppress Printer Output? maybe\nWHAT?\n",
+                           "                    Beginning Months Data Will Be Removed\n",
+                           "                  RESULTS NOW BEING WRITTEN TO FILE 'PAKSTAT.611'\n",
+                           "                      MODIFYING DATA FILES.  PLEASE WAIT.\n",
+                           "                                     DONE.\n"})
+    EXPECT_NE(transcript.find(text), std::string::npos) << text;
+  EXPECT_EQ(transcript.find('\x1b'), std::string::npos);
+  EXPECT_EQ(transcript.find('\r'), std::string::npos);
+  EXPECT_NE(get("PAKSTAT.611").find("For the Month of November 2026"), std::string::npos);
+  EXPECT_EQ(get("LOG.BAK"), kLog);
+  EXPECT_EQ(get("LOG.611"),
+            "261101 10001  cmd:R 1\r\n261101 1010A A1CONNECTED to QX1AA\r\n"
+            "261101 1020A A1DISCONNECTED fm QX1AA\r\n");
+  EXPECT_EQ(get("LOG.BB"), "261201 0000A A1CONNECTED to QX2BB\r\n");
+}
+
+TEST_F(EndToEnd, AScheduledRunNeedsNoAnswersAndAFailureEndsWithStatus1) {
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  put("LOG.BB", kLog);
+  EXPECT_EQ(run(""), 0);
+  EXPECT_NE(get("transcript.txt").find("DONE."), std::string::npos);
+
+  put("LOG.BB", "");
+  EXPECT_EQ(run(""), 1);
+  std::string transcript = get("transcript.txt");
+  EXPECT_NE(transcript.find("Input past end of file\nHit any key to return to system\n"),
+            std::string::npos)
+      << transcript;
+}
+
+TEST_F(EndToEnd, ArgumentsAreHelpVersionOrAUsageError) {
+  EXPECT_EQ(std::system((std::string(PAKSTAT_BINARY) + " --help > /dev/null").c_str()), 0);
+  EXPECT_EQ(std::system((std::string(PAKSTAT_BINARY) + " --version > /dev/null").c_str()), 0);
+  int status = std::system((std::string(PAKSTAT_BINARY) + " LOG.BB 2> /dev/null").c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
