@@ -1,0 +1,123 @@
+#include "driver/trimming.h"
+
+#include <cerrno>
+
+#include "board_fixture.h"
+#include "console/failure.h"
+#include "faulty_file_system.h"
+
+namespace pakstat {
+namespace {
+
+class TrimmingTest : public BoardFixture {
+ protected:
+  // 25 lines of March, 25 of April, long enough that each file takes
+  // several writes.
+  std::string log_lines(const char* end) {
+    const std::string pad(12000, 'x');
+    std::string s;
+    for (int i = 0; i < 25; ++i)
+      s += "2603" + std::to_string(10 + i) + " 10001  cmd:R " + pad + end;
+    for (int i = 0; i < 25; ++i)
+      s += "2604" + std::to_string(10 + i) + " 10001  cmd:R " + pad + end;
+    return s;
+  }
+  std::string march_crlf() { return log_lines("\r\n").substr(0, log_lines("\r\n").size() / 2); }
+  std::string april_crlf() { return log_lines("\r\n").substr(log_lines("\r\n").size() / 2); }
+
+  // Every line of the log before trimming is still in LOG.BAK or the log, and
+  // LOG.BAK, where there is one, is the whole old log.
+  void expect_nothing_lost(const std::string& original, const std::string& where) {
+    if (has("LOG.BAK")) {
+      EXPECT_EQ(get("LOG.BAK"), original) << where;
+    } else {
+      EXPECT_EQ(get("LOG.BB"), original) << where;
+    }
+  }
+  // The state a whole trimming leaves.
+  void expect_trimmed(const std::string& original, const std::string& where) {
+    EXPECT_EQ(get("LOG.BAK"), original) << where;
+    EXPECT_EQ(get("LOG.603"), march_crlf()) << where;
+    EXPECT_EQ(get("LOG.BB"), april_crlf()) << where;
+    EXPECT_FALSE(has(kTrimmingMarker)) << where;
+    EXPECT_FALSE(has(kNewLogTemp)) << where;
+  }
+};
+
+TEST_F(TrimmingTest, AFailureAtAnyOperationLosesNoLineAndTheNextRunFinishesTheJob) {
+  const std::string original = log_lines("\n");
+  const unsigned kinds[] = {FaultyFileSystem::kOpen, FaultyFileSystem::kWrite,
+                            FaultyFileSystem::kClose, FaultyFileSystem::kRename,
+                            FaultyFileSystem::kOther};
+  const int errors[] = {ENOSPC, EACCES, EIO};
+  for (unsigned kind : kinds) {
+    for (int err : errors) {
+      for (long n = 1;; ++n) {
+        std::system(("rm -f " + dir_ + "/*").c_str());
+        settings("LOG.BB", true);
+        put("LOG.BB", original);
+        FaultyFileSystem faulty(*files_, kind, n, err);
+        Screen screen;
+        ScriptedKeyboard keys;
+        Platform p{screen, keys, faulty, clock_, printer_};
+        int status = run_program(p);
+        std::string where = "kind " + std::to_string(kind) + " error " + std::to_string(err) +
+                            " at operation " + std::to_string(n);
+        expect_nothing_lost(original, where);
+        if (!faulty.failed()) {
+          EXPECT_EQ(status, 0) << where;
+          expect_trimmed(original, where);
+          break;
+        }
+        EXPECT_EQ(status, 1) << where;
+        // The failure's own message, or the dialog that a settings file or a
+        // log that cannot be opened leads to, which ends at the end of input.
+        std::string shown;
+        for (int r = 1; r <= Screen::kRows; ++r)
+          shown += screen.row_text(r);
+        bool own = shown.find(errno_message(err)) != std::string::npos;
+        bool dialog = shown.find("Input past end of file") != std::string::npos;
+        EXPECT_TRUE(own || dialog) << where;
+
+        Screen next;
+        finish_interrupted_trimming(next, *files_);
+        expect_nothing_lost(original, where + ", after the next start");
+        if (has("LOG.BAK")) expect_trimmed(original, where + ", after the next start");
+      }
+    }
+  }
+}
+
+TEST_F(TrimmingTest, ALogTheBoardBeganMeanwhileIsKeptAfterTheCopiedLines) {
+  put("LOG.BAK", log_lines("\n"));
+  put(kTrimmingMarker, "LOG.BB\r\nSPLIT\r\n");
+  put("LOG.BB", "260501 0000A  cmd:R 1\n");  // written by the board after the rename
+  Screen screen;
+  finish_interrupted_trimming(screen, *files_);
+  EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\r\n");
+  EXPECT_EQ(get("LOG.603"), march_crlf());
+  EXPECT_FALSE(has(kTrimmingMarker));
+  EXPECT_NE(screen.row_text(1).find("THE LAST TRIMMING OF LOG.BB WAS CUT SHORT."),
+            std::string::npos);
+  EXPECT_NE(screen.row_text(2).find("LOG.BAK HOLDS THE WHOLE OLD LOG, LOG.603 ITS FIRST MONTH."),
+            std::string::npos);
+}
+
+TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
+  put(kTrimmingMarker, "LOG.BB\r\nSPLIT\r\n");
+  put("LOG.BB", log_lines("\n"));
+  Screen screen;
+  finish_interrupted_trimming(screen, *files_);
+  EXPECT_FALSE(has(kTrimmingMarker));
+  EXPECT_EQ(get("LOG.BB"), log_lines("\n"));
+  EXPECT_EQ(screen.row_text(1), std::string(80, ' '));
+}
+
+TEST(ArchiveName, TakesCharactersTwoToFourAndNamesNoOtherDirectory) {
+  EXPECT_EQ(archive_name("920315 1000A"), "LOG.203");
+  EXPECT_EQ(archive_name("9"), "LOG.");
+  EXPECT_EQ(archive_name("9../x"), "LOG..._");
+}
+
+}  // namespace
+}  // namespace pakstat
