@@ -1,0 +1,113 @@
+// The program killed at many moments while it trims a large log: no line of
+// the log is ever lost, and the next run leaves every line where it belongs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+class KillTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pakstat-kill-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    for (int i = 0; i < 300000; ++i) {
+      std::string stamp = "2603" + std::to_string(10 + i % 20) + " 1000";
+      march_ += stamp + "1  cmd:R " + std::to_string(i) + "\n";
+      march_crlf_ += stamp + "1  cmd:R " + std::to_string(i) + "\r\n";
+      std::string later = "2604" + std::to_string(10 + i % 20) + " 1000";
+      april_ += later + "1  cmd:R " + std::to_string(i) + "\n";
+      april_crlf_ += later + "1  cmd:R " + std::to_string(i) + "\r\n";
+    }
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+  bool has(const std::string& name) { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
+  std::string get(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void fresh_board(bool remove = true) {
+    std::system(("rm -f " + dir_ + "/*").c_str());
+    put("PAKSTAT.DAT", std::string("QX0BBS\r\nLOG.BB\r\n") + (remove ? "-1 " : " 0 ") + "\r\n 1 \r\n");
+    put("LOG.BB", march_ + april_);
+  }
+  // Starts the program in the board; kills it after `delay` unless negative.
+  int run(std::chrono::microseconds delay) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(127);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      execl(PAKSTAT_BINARY, PAKSTAT_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (delay.count() >= 0) {
+      std::this_thread::sleep_for(delay);
+      kill(pid, SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+
+  std::string dir_, march_, april_, march_crlf_, april_crlf_;
+};
+
+TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
+  auto time_run = [&] {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(std::chrono::microseconds(-1)), 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+  };
+  fresh_board(false);
+  auto reading = time_run();
+  fresh_board();
+  auto whole = time_run();
+  ASSERT_EQ(get("LOG.BB"), april_crlf_);
+
+  // Most points fall while the log is trimmed, a few before and after.
+  const int kPoints = 30;
+  int killed = 0, during_trimming = 0;
+  for (int k = 0; k < kPoints; ++k) {
+    fresh_board();
+    auto span = whole - reading;
+    int status = run(reading - span / 5 + span * 7 / 5 * k / kPoints);
+    killed += WIFSIGNALED(status);
+    during_trimming += has("PAKSTAT.TRM");
+    std::string where = "killed at " + std::to_string(k) + "/" + std::to_string(kPoints);
+    if (has("LOG.BAK")) {
+      EXPECT_TRUE(get("LOG.BAK") == march_ + april_) << where;
+    } else {
+      EXPECT_TRUE(get("LOG.BB") == march_ + april_) << where;
+    }
+    // The next run finishes what was cut short (and, being set to remove the
+    // analysed month, may go on to trim April as well).
+    ASSERT_EQ(run(std::chrono::microseconds(-1)), 0) << where;
+    EXPECT_TRUE(get("LOG.603") == march_crlf_) << where;
+    EXPECT_TRUE(get("LOG.BB") == april_crlf_ || get("LOG.604") == april_crlf_) << where;
+    EXPECT_FALSE(has("PAKSTAT.TRM")) << where;
+  }
+  EXPECT_GT(killed, kPoints / 2);
+  EXPECT_GT(during_trimming, 0);
+}
+
+}  // namespace
