@@ -15,7 +15,7 @@ TEST(TakeItem, FollowsTheAnswerRules) {
   };
   const Case cases[] = {
       {"  LOG.BB  ", "LOG.BB", false, false, ""},
-      {"\tW1AW", "W1AW", false, false, ""},
+      {"\tQX1AW", "QX1AW", false, false, ""},
       {"", "", false, false, ""},
       {"a,b", "a", true, true, "b"},
       {"a,", "a", true, true, ""},
@@ -52,14 +52,14 @@ TEST(AskLine, WritesThePromptAndEchoesTheAnswer) {
 
 TEST(AskLine, RefusesAnAnswerWithACommaAndAsksAgain) {
   Screen screen;
-  ScriptedKeyboard keys({"W1AW, BBS", "\"W1AW, BBS\""});
+  ScriptedKeyboard keys({"QX1AW, BBS", "\"QX1AW, BBS\""});
   auto answer = ask_line(screen, keys, "Callsign of BBS");
   ASSERT_TRUE(answer);
-  EXPECT_EQ(*answer, "W1AW, BBS");
-  EXPECT_EQ(screen.row_text(1).substr(0, 27), "Callsign of BBS? W1AW, BBS ");
+  EXPECT_EQ(*answer, "QX1AW, BBS");
+  EXPECT_EQ(screen.row_text(1).substr(0, 27), "Callsign of BBS? QX1AW, BBS ");
   EXPECT_EQ(screen.row_text(2), std::string(80, ' '));
   EXPECT_EQ(screen.row_text(3).substr(0, 16), "Redo from start ");
-  EXPECT_EQ(screen.row_text(4).substr(0, 29), "Callsign of BBS? \"W1AW, BBS\" ");
+  EXPECT_EQ(screen.row_text(4).substr(0, 29), "Callsign of BBS? \"QX1AW, BBS\" ");
 }
 
 TEST(AskLine, ReportsTheEndOfInput) {
