@@ -56,10 +56,10 @@ TEST(AskLine, RefusesAnAnswerWithACommaAndAsksAgain) {
   auto answer = ask_line(screen, keys, "Callsign of BBS");
   ASSERT_TRUE(answer);
   EXPECT_EQ(*answer, "QX1AW, BBS");
-  EXPECT_EQ(screen.row_text(1).substr(0, 27), "Callsign of BBS? QX1AW, BBS ");
+  EXPECT_EQ(screen.row_text(1).substr(0, 28), "Callsign of BBS? QX1AW, BBS ");
   EXPECT_EQ(screen.row_text(2), std::string(80, ' '));
   EXPECT_EQ(screen.row_text(3).substr(0, 16), "Redo from start ");
-  EXPECT_EQ(screen.row_text(4).substr(0, 29), "Callsign of BBS? \"QX1AW, BBS\" ");
+  EXPECT_EQ(screen.row_text(4).substr(0, 30), "Callsign of BBS? \"QX1AW, BBS\" ");
 }
 
 TEST(AskLine, ReportsTheEndOfInput) {
