@@ -15,7 +15,7 @@ CALLS = ["QX1AA", "QX2BB-1", "QY3CC", "QX4DDD", "QZ5EE-12", "QX6FF", "QY7GG-9", 
          "QZ9II", "QX0JJ-3", "QY1KK", "QX2LLL", "QZ3MM-5", "QX4NN", "QY5OO", "QX6PP-7",
          "QZ7QQ", "QX8RR", "QY9SS-2", "QX0TT"]
 COMMANDS = ["SP", "sp", "SB", "sb", "ST", "st", "R", "r", "K", "k", "S", "s", "F", "f",
-            "D", "d", "U", "u", ":", "Sp", "L", "Q"]
+            "D", "d", "U", "u", ":", "Sp"] * 20 + ["L", "Q"]  # L and Q the board logs, we cannot
 SKIPPED = ["LINK RESET", "Retry count exceeded", "FRAME REJECT", "CONNECT REQUEST"]
 
 
@@ -140,9 +140,9 @@ def main():
         elif r < 0.95:
             board.emit(ts, "%s %s%d%s" % (task_char(rng.randrange(5, 20)), "ABCD"[rng.randrange(4)],
                                          rng.randrange(1, 8), rng.choice(SKIPPED)))
-        elif r < 0.99:
+        elif r < 0.999:
             board.emit(ts, "%sL link status" % task_char(rng.randrange(1, 20)))
-        elif r < 0.995 and i > 10:
+        elif r < 0.9995 and i > 10:
             board.emit(ts, " END")
             board.open.clear()
             board.ends.clear()

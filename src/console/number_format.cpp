@@ -1,6 +1,7 @@
 #include "console/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,16 @@ Decimal to_decimal(double value) {
   double a = std::fabs(value);
   if (a == 0 || std::isnan(a)) return d;
   if (std::isinf(a)) a = 1.701412e38;  // the largest single, as an old interpreter shows it
+  if (a < 1e15 && a == std::floor(a)) {
+    // Whole numbers are nearly all the program prints: no need for printf.
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(a)).ptr;
+    d.digits.assign(digits, end);
+    d.exponent = 0;
+    strip_trailing_zeros(d);
+    round_to_digits(d, 7);
+    return d;
+  }
   char buf[128];
   // glibc prints the exact binary value; 60 digits leave no carry to fear.
   std::snprintf(buf, sizeof buf, "%.60e", a);

@@ -61,6 +61,11 @@ int main(int argc, char** argv) {
       status = pakstat::show_failure(console->screen(), console->keyboard(), failure);
     }
   }
-  console->finish();
+  try {
+    console->finish();
+  } catch (const pakstat::RunFailure&) {
+    // The transcript's reader has gone (a pipe closed early): nothing left to tell.
+    status = 1;
+  }
   return status;
 }

@@ -1,0 +1,98 @@
+#include "console/console_session.h"
+
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/piped_keyboard.h"
+#include "console/terminal_keyboard.h"
+
+namespace pakstat {
+namespace {
+
+bool env_set(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+bool drawable_terminal(int fd) {
+  const char* term = std::getenv("TERM");
+  return isatty(fd) && !(term && std::strcmp(term, "dumb") == 0);
+}
+
+}  // namespace
+
+std::string terminal_too_small_message(int columns, int rows) {
+  return "pakstat needs a terminal of at least 80 columns and 25 rows; this one has " +
+         std::to_string(columns) + " columns and " + std::to_string(rows) +
+         " rows.\n"
+         "Many terminals open at 80 x 24, one row short: make the window taller and start "
+         "again.\n"
+         "To run without a terminal, send the output to a pipe or a file, for example\n"
+         "pakstat | cat   or   pakstat > pakstat.txt\n";
+}
+
+std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std::string& error) {
+  signal(SIGPIPE, SIG_IGN);
+  bool terminal = drawable_terminal(out_fd);
+  winsize ws{};
+  // A terminal that does not tell its size (0 x 0) is taken as big enough.
+  if (terminal && ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+      (ws.ws_col < Screen::kColumns || ws.ws_row < Screen::kRows)) {
+    error = terminal_too_small_message(ws.ws_col, ws.ws_row);
+    return nullptr;
+  }
+  std::unique_ptr<ConsoleSession> s(new ConsoleSession(out_fd));
+  if (!terminal) {
+    s->transcript_ = std::make_unique<Transcript>(s->out_);
+    s->screen_.set_listener(s->transcript_.get());
+    s->keyboard_ = std::make_unique<PipedKeyboard>(in_fd);
+    return s;
+  }
+  bool colour = !env_set("NO_COLOR");
+  RendererOptions options;
+  options.colour = colour;
+  options.resized = [] { return TerminalGuard::take_resize(); };
+  s->renderer_ = std::make_unique<TerminalRenderer>(s->screen_, s->out_, s->clock_, options);
+  s->screen_.set_listener(s->renderer_.get());
+  bool typed = isatty(in_fd);
+  s->guard_ =
+      std::make_unique<TerminalGuard>(typed ? in_fd : -1, out_fd, terminal_restore_bytes(colour));
+  TerminalRenderer* r = s->renderer_.get();
+  if (typed)
+    s->keyboard_ = std::make_unique<TerminalKeyboard>(in_fd, [r] { r->present(); });
+  else
+    s->keyboard_ = std::make_unique<PipedKeyboard>(in_fd, [r] { r->present(); });
+  return s;
+}
+
+void ConsoleSession::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (transcript_) {
+    transcript_->finish(screen_);
+    return;
+  }
+  if (!renderer_) return;
+  try {
+    renderer_->present();
+  } catch (...) {
+    guard_->restore();
+    throw;
+  }
+  guard_->restore();
+}
+
+ConsoleSession::~ConsoleSession() {
+  try {
+    finish();
+  } catch (...) {
+    // Too late to report; the terminal has been handed back all the same.
+  }
+  screen_.set_listener(nullptr);
+}
+
+}  // namespace pakstat

@@ -1,0 +1,56 @@
+// The console of one run: the screen model, drawn on the terminal when
+// standard output is one, else written out as a plain transcript; and the
+// keyboard, raw on a terminal, line by line otherwise. main creates one.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/clock.h"
+#include "console/fd_output.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+#include "console/terminal_guard.h"
+#include "console/transcript.h"
+
+namespace pakstat {
+
+class ConsoleSession {
+ public:
+  // Decides once whether out_fd is a terminal (and TERM is not "dumb").
+  // Returns null, with `error` set to the message for the operator (lines
+  // ended by LF), when the terminal is smaller than 80 x 25; nothing on the
+  // terminal has been changed then. Also makes the run ignore SIGPIPE, so
+  // that a broken pipe is an error to report, not the end of the program.
+  static std::unique_ptr<ConsoleSession> open(int in_fd, int out_fd, std::string& error);
+  ~ConsoleSession();
+  ConsoleSession(const ConsoleSession&) = delete;
+  ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+  Screen& screen() { return screen_; }
+  Keyboard& keyboard() { return *keyboard_; }
+  // True when the screen is drawn on a terminal.
+  bool on_terminal() const { return renderer_ != nullptr; }
+
+  // The final frame, or the rest of the transcript; then the terminal is
+  // handed back. Later calls do nothing; the destructor calls it too.
+  void finish();
+
+ private:
+  explicit ConsoleSession(int out_fd) : out_(out_fd) {}
+
+  Screen screen_;
+  SteadyClock clock_;
+  FdOutput out_;
+  std::unique_ptr<TerminalRenderer> renderer_;
+  std::unique_ptr<TerminalGuard> guard_;
+  std::unique_ptr<Transcript> transcript_;
+  std::unique_ptr<Keyboard> keyboard_;
+  bool finished_ = false;
+};
+
+// The message for a terminal of `columns` x `rows`, too small for the screen.
+std::string terminal_too_small_message(int columns, int rows);
+
+}  // namespace pakstat

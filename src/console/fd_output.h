@@ -1,0 +1,28 @@
+// Bytes to an open file descriptor: the terminal, or standard output when it
+// is a pipe or a file.
+#pragma once
+
+#include <string_view>
+
+#include "console/line_sink.h"
+
+namespace pakstat {
+
+class FdOutput : public ByteOutput {
+ public:
+  explicit FdOutput(int fd) : fd_(fd) {}
+  // Throws RunFailure on the first failure; after that the output is gone and
+  // later bytes are dropped, so that the failure itself can still be shown.
+  void write(std::string_view bytes) override;
+  // The descriptor belongs to the caller; nothing to do.
+  void close() override {}
+
+ private:
+  int fd_;
+  bool broken_ = false;
+};
+
+// Writes all of `bytes`, retrying after signals. Returns 0 or the errno.
+int write_all(int fd, std::string_view bytes);
+
+}  // namespace pakstat

@@ -1,0 +1,109 @@
+#include "console/terminal.h"
+
+#include <algorithm>
+
+#include "console/cp437.h"
+
+namespace pakstat {
+namespace {
+
+// PC order is black, blue, green, cyan, red, magenta, brown, white; ECMA-48
+// swaps blue with red and cyan with brown.
+constexpr int kEcmaOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr const char* kCsi = "\x1b[";
+
+}  // namespace
+
+int ecma_colour(int pc_colour) {
+  return kEcmaOfPc[pc_colour & 7];
+}
+
+std::string sgr_sequence(int fg, int bg) {
+  std::string s = kCsi;
+  s += "0;";
+  if (fg & 16) s += "5;";
+  int f = fg & 15;
+  // The bright half (8-15) uses the bright foreground numbers 90-97.
+  s += std::to_string((f < 8 ? 30 : 90) + ecma_colour(f));
+  s += ';';
+  s += std::to_string(40 + ecma_colour(bg));
+  s += 'm';
+  return s;
+}
+
+std::string terminal_restore_bytes(bool colour) {
+  std::string s = colour ? "\x1b[0m" : "";
+  // Column 1 is set by the cursor move, so a bare LF is right whether or not
+  // the terminal adds a CR to it.
+  s += "\x1b[25;1H\n";
+  return s;
+}
+
+TerminalRenderer::TerminalRenderer(const Screen& screen, ByteOutput& out, Clock& clock,
+                                   RendererOptions options)
+    : screen_(screen), out_(out), clock_(clock), options_(std::move(options)) {}
+
+void TerminalRenderer::changed(const Screen&) {
+  double now = clock_.seconds();
+  if (!any_frame_ || now - last_frame_ >= options_.frame_interval) frame(now);
+}
+
+void TerminalRenderer::present() {
+  frame(clock_.seconds());
+}
+
+void TerminalRenderer::move_to(std::string& out, int row, int column) {
+  if (row == cursor_row_ && column == cursor_column_) return;
+  out += kCsi;
+  out += std::to_string(row);
+  out += ';';
+  out += std::to_string(column);
+  out += 'H';
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void TerminalRenderer::draw_cell(std::string& out, int row, int column, const Cell& cell) {
+  move_to(out, row, column);
+  if (options_.colour && (cell.fg != sgr_fg_ || cell.bg != sgr_bg_)) {
+    out += sgr_sequence(cell.fg, cell.bg);
+    sgr_fg_ = cell.fg;
+    sgr_bg_ = cell.bg;
+  }
+  out.append(cp437_glyph(cell.ch));
+  // After the last column the terminal's cursor may wait to wrap: unknown.
+  cursor_column_ = column < Screen::kColumns ? column + 1 : 0;
+}
+
+void TerminalRenderer::frame(double now) {
+  last_frame_ = now;
+  any_frame_ = true;
+  if (options_.resized && options_.resized()) drawn_valid_ = false;
+
+  std::string out;
+  bool full = !drawn_valid_;
+  if (full) {
+    // Every cell is then drawn with its own background, so terminals that
+    // erase in their default colours still end up right.
+    out += options_.colour ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[H\x1b[2J";
+    cursor_row_ = cursor_column_ = 1;
+    sgr_fg_ = sgr_bg_ = -1;
+  }
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    for (int c = 1; c <= Screen::kColumns; ++c) {
+      const Cell& cell = screen_.cell(r, c);
+      Cell& shown = drawn_[r - 1][c - 1];
+      bool same = options_.colour ? shown == cell : shown.ch == cell.ch;
+      if (!full && same) continue;
+      draw_cell(out, r, c, cell);
+      shown = cell;
+    }
+  }
+  drawn_valid_ = true;
+  // The model's cursor may wait past column 80; the terminal's stays on it.
+  move_to(out, screen_.row(), std::min(screen_.column(), Screen::kColumns));
+  if (!out.empty()) out_.write(out);
+}
+
+}  // namespace pakstat

@@ -1,0 +1,70 @@
+// Draws the screen model on a terminal with ECMA-48 control sequences: cursor
+// position, colours, blink, erase. Only cells that differ from what was last
+// drawn are sent, and frames are spaced in time so that a progress counter
+// updated a million times costs a few hundred frames, not a million.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "console/clock.h"
+#include "console/line_sink.h"
+#include "console/screen.h"
+
+namespace pakstat {
+
+struct RendererOptions {
+  // False (NO_COLOR): no colour or blink sequences at all.
+  bool colour = true;
+  // Least time between two frames drawn for changes, in seconds.
+  double frame_interval = 0.04;
+  // Asked before each frame; true (the terminal was resized) repaints it all.
+  std::function<bool()> resized;
+};
+
+class TerminalRenderer : public ScreenListener {
+ public:
+  TerminalRenderer(const Screen& screen, ByteOutput& out, Clock& clock,
+                   RendererOptions options = {});
+
+  void scrolled_off(const ScreenRow&) override {}
+  void clearing(const Screen&) override {}
+  // Draws a frame unless the last one is too recent.
+  void changed(const Screen& screen) override;
+
+  // Draws a frame now: before the program waits for a key, and at the end.
+  void present();
+
+ private:
+  void frame(double now);
+  void draw_cell(std::string& out, int row, int column, const Cell& cell);
+  void move_to(std::string& out, int row, int column);
+
+  const Screen& screen_;
+  ByteOutput& out_;
+  Clock& clock_;
+  RendererOptions options_;
+
+  std::array<ScreenRow, Screen::kRows> drawn_{};
+  bool drawn_valid_ = false;  // false: the terminal's contents are unknown
+  double last_frame_ = 0;
+  bool any_frame_ = false;
+  // Where the terminal's cursor and colours stand; 0 / -1 when unknown.
+  int cursor_row_ = 0;
+  int cursor_column_ = 0;
+  int sgr_fg_ = -1;
+  int sgr_bg_ = -1;
+};
+
+// The ECMA-48 colour number (0-7) of a PC palette colour (0-7).
+int ecma_colour(int pc_colour);
+
+// The select-graphic-rendition sequence for a cell's colours.
+std::string sgr_sequence(int fg, int bg);
+
+// What hands the terminal back: ordinary colours, and the cursor on a fresh
+// line below the drawn screen.
+std::string terminal_restore_bytes(bool colour);
+
+}  // namespace pakstat

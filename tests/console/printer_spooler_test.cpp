@@ -1,0 +1,162 @@
+#include "console/printer_spooler.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/failure.h"
+
+namespace pakstat {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A scratch directory holding fake spooler commands, first on PATH while the
+// test runs.
+struct SpoolerFixture : ::testing::Test {
+  fs::path dir;
+  std::string old_path;
+
+  void SetUp() override {
+    signal(SIGPIPE, SIG_IGN);  // as the program does
+    std::string templ = (fs::temp_directory_path() / "pakstat-spool-XXXXXX").string();
+    ASSERT_NE(mkdtemp(templ.data()), nullptr);
+    dir = templ;
+    old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":" + old_path).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", old_path.c_str(), 1);
+    fs::remove_all(dir);
+  }
+  std::string script(const std::string& name, const std::string& body) {
+    fs::path p = dir / name;
+    std::ofstream(p) << "#!/bin/sh\n" << body;
+    fs::permissions(p, fs::perms::owner_all);
+    return p.string();
+  }
+  // The fake lp records its arguments and input, and says what lp says.
+  void fake_lp() {
+    script("lp", "printf '%s\\n' \"$@\" > '" + (dir / "args").string() + "'\ncat > '" +
+                     (dir / "input").string() + "'\necho 'request id is Printer-17 (1 file(s))'\n");
+  }
+};
+
+// Runs `f` with standard output and error going to a file; returns that.
+template <typename F>
+std::string with_captured_stdio(F f) {
+  char name[] = "/tmp/pakstat-stdio-XXXXXX";
+  int fd = mkstemp(name);
+  unlink(name);
+  int saved_out = dup(1), saved_err = dup(2);
+  dup2(fd, 1);
+  dup2(fd, 2);
+  f();
+  dup2(saved_out, 1);
+  dup2(saved_err, 2);
+  close(saved_out);
+  close(saved_err);
+  std::string s;
+  char buf[512];
+  ssize_t n;
+  for (off_t at = 0; (n = pread(fd, buf, sizeof buf, at)) > 0; at += n)
+    s.append(buf, static_cast<std::size_t>(n));
+  close(fd);
+  return s;
+}
+
+TEST_F(SpoolerFixture, OneJobThroughLpWithSeventeenCpiAndItsWordsKeptOffTheScreen) {
+  fake_lp();
+  std::string report = "Log File Analysis for QX0QX\r\n\f\r\n";
+  report += std::string(100000, 'x') + "\r\n";  // more than a pipe holds
+  std::string shown = with_captured_stdio([&] {
+    LpSpooler lp;
+    lp.write(report.substr(0, 10));
+    lp.write(report.substr(10));
+    lp.close();
+    lp.close();  // a second close does nothing
+  });
+  EXPECT_EQ(slurp(dir / "args"), "-o\ncpi=17\n");
+  EXPECT_EQ(slurp(dir / "input"), report);
+  EXPECT_EQ(shown, "");
+}
+
+TEST_F(SpoolerFixture, NothingWrittenStartsNoJob) {
+  fake_lp();
+  {
+    LpSpooler lp;
+    lp.write("");
+    lp.close();
+  }
+  EXPECT_FALSE(fs::exists(dir / "args"));
+}
+
+TEST_F(SpoolerFixture, AFailingSpoolerGivesDeviceFaultWithItsFirstErrorLine) {
+  std::string cmd = script("lp-failing",
+                           "cat > /dev/null\necho 'lp: Error - No default destination.' >&2\n"
+                           "echo 'second line' >&2\nexit 1\n");
+  LpSpooler lp({cmd, "-o", "cpi=17"});
+  lp.write("page\r\n");
+  try {
+    lp.close();
+    FAIL() << "no failure";
+  } catch (const RunFailure& f) {
+    EXPECT_STREQ(f.what(), "Device fault");
+    EXPECT_EQ(f.detail(), "lp: Error - No default destination.");
+  }
+}
+
+TEST_F(SpoolerFixture, ASpoolerThatStopsReadingBreaksThePipe) {
+  struct Case {
+    const char* body;
+    const char* detail;
+  };
+  const Case cases[] = {
+      {"echo 'lp: Error - scheduler not responding' >&2\nexit 1\n",
+       "lp: Error - scheduler not responding"},
+      {"exec 0<&-\nexit 0\n", "stopped reading the print job"},
+      {"kill -9 $$\n", "ended by signal 9"},
+  };
+  for (const Case& c : cases) {
+    LpSpooler lp({script("lp-early", c.body)});
+    try {
+      for (int i = 0; i < 100; ++i)
+        lp.write(std::string(64 * 1024, 'x'));
+      lp.close();
+      ADD_FAILURE() << "no failure for " << c.body;
+    } catch (const RunFailure& f) {
+      EXPECT_STREQ(f.what(), "Device fault");
+      EXPECT_NE(f.detail().find(c.detail), std::string::npos) << f.detail();
+    }
+  }
+}
+
+TEST_F(SpoolerFixture, ASpoolerThatCannotBeStarted) {
+  LpSpooler lp({(dir / "no-such-lp").string()});
+  try {
+    lp.write("x");
+    FAIL() << "no failure";
+  } catch (const RunFailure& f) {
+    EXPECT_STREQ(f.what(), "Device fault");
+    EXPECT_NE(f.detail().find("No such file or directory"), std::string::npos) << f.detail();
+  }
+  lp.close();  // nothing left to end
+}
+
+}  // namespace
+}  // namespace pakstat

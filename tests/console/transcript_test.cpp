@@ -1,0 +1,70 @@
+#include "console/transcript.h"
+
+#include <gtest/gtest.h>
+
+#include "console/line_sink.h"
+#include "console/sink.h"
+
+namespace pakstat {
+namespace {
+
+struct TranscriptFixture : ::testing::Test {
+  Screen screen;
+  StringOutput out;
+  Transcript transcript{out};
+  void SetUp() override { screen.set_listener(&transcript); }
+};
+
+TEST_F(TranscriptFixture, RowsLeavingTheTopAreWrittenAsTheyLeave) {
+  screen.move_cursor(25, 30);
+  put_text(screen, "Reading line #", Sep::stay);
+  screen.move_cursor(1, 1);
+  put_text(screen, "first   ", Sep::newline);
+  end_line(screen);  // a blank row
+  for (int i = 3; i <= 24; ++i)
+    put_text(screen, "row" + std::to_string(i), Sep::newline);
+  EXPECT_EQ(out.bytes(), "first\n");
+  put_text(screen, "more", Sep::newline);
+  EXPECT_EQ(out.bytes(), "first\n\n");
+  // Row 25 never scrolls, so it is not in the transcript until the end.
+  EXPECT_EQ(out.bytes().find("Reading"), std::string::npos);
+}
+
+TEST_F(TranscriptFixture, AClearWritesRowsUpToTheLastNonBlankOne) {
+  put_text(screen, "one", Sep::newline);
+  end_line(screen);
+  put_text(screen, "three", Sep::newline);
+  screen.set_colour(14, 1);  // colours leave no trace
+  end_line(screen);
+  clear_screen(screen);
+  EXPECT_EQ(out.bytes(), "one\n\nthree\n");
+  clear_screen(screen);  // an empty screen writes nothing
+  EXPECT_EQ(out.bytes(), "one\n\nthree\n");
+}
+
+TEST_F(TranscriptFixture, TheEndWritesTheFinalScreenWithRow25) {
+  put_text(screen, "DONE.", Sep::newline);
+  screen.move_cursor(25, 30);
+  put_text(screen, "Reading line #", Sep::stay);
+  put_number(screen, 1230, Sep::stay);
+  transcript.finish(screen);
+  std::string expected =
+      "DONE.\n" + std::string(23, '\n') + std::string(29, ' ') + "Reading line # 1230\n";
+  EXPECT_EQ(out.bytes(), expected);
+}
+
+TEST_F(TranscriptFixture, BytesOutsidePrintableAsciiAreGlyphsAndByteZeroIsBlank) {
+  screen.write(std::string("a\x1b[2J\x07\x01\xDB\x00z\x00\x00  ", 14));
+  screen.line_end();
+  transcript.finish(screen);
+  EXPECT_EQ(out.bytes(), "a←[2J•☺█ z\n");
+}
+
+TEST_F(TranscriptFixture, AFullWidthRowAndAWrappedLine) {
+  put_text(screen, std::string(80, 'x') + "yz", Sep::newline);
+  transcript.finish(screen);
+  EXPECT_EQ(out.bytes(), std::string(80, 'x') + "\nyz\n");
+}
+
+}  // namespace
+}  // namespace pakstat
