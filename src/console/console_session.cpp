@@ -31,8 +31,8 @@ std::string terminal_too_small_message(int columns, int rows) {
          " rows.\n"
          "Many terminals open at 80 x 24, one row short: make the window taller and start "
          "again.\n"
-         "To run without a terminal, send the output to a pipe or a file, for example\n"
-         "pakstat | cat   or   pakstat > pakstat.txt\n";
+         "To run without a terminal, with PAKSTAT.DAT already made, send the screen's text\n"
+         "to a file and take no answers, for example:  pakstat < /dev/null > pakstat.txt\n";
 }
 
 std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std::string& error) {

@@ -286,7 +286,7 @@ TEST(ConsoleSession, ATerminalOneRowShortIsRefusedBeforeAnythingChanges) {
   EXPECT_NE(error.find("80 columns and 25 rows"), std::string::npos) << error;
   EXPECT_NE(error.find("this one has 80 columns and 24 rows"), std::string::npos) << error;
   EXPECT_NE(error.find("80 x 24, one row short"), std::string::npos) << error;
-  EXPECT_NE(error.find("pakstat | cat"), std::string::npos) << error;
+  EXPECT_NE(error.find("pakstat < /dev/null > pakstat.txt"), std::string::npos) << error;
   EXPECT_EQ(child.output, "");
   EXPECT_TRUE(child.modes_restored());
 }
