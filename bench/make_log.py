@@ -4,7 +4,7 @@ line forms, digipeated connects, link failures, commands, forwards, file
 transfers, a stop and start of the board, and the lines the analysis skips.
 
     make_log.py [--lines N] [--year YY] [--month MM] [--seed S] [--next-month K]
-                [--users U] [--crlf] > LOG.BB
+                [--users U] [--crlf] [--rare R] > LOG.BB
 """
 import argparse
 import random
@@ -108,6 +108,8 @@ def main():
     p.add_argument("--next-month", type=int, default=0, help="lines of the following month")
     p.add_argument("--users", type=int, default=20)
     p.add_argument("--crlf", action="store_true")
+    p.add_argument("--rare", type=float, default=0.0005,
+                   help="share of stops of the board, and of odd lines each")
     a = p.parse_args()
     rng = random.Random(a.seed)
     out = sys.stdout
@@ -140,14 +142,14 @@ def main():
         elif r < 0.95:
             board.emit(ts, "%s %s%d%s" % (task_char(rng.randrange(5, 20)), "ABCD"[rng.randrange(4)],
                                          rng.randrange(1, 8), rng.choice(SKIPPED)))
-        elif r < 0.999:
+        elif r < 0.999 - 2 * a.rare:
             board.emit(ts, "%sL link status" % task_char(rng.randrange(1, 20)))
-        elif r < 0.9995 and i > 10:
+        elif r < 0.999 - a.rare and i > 10:
             board.emit(ts, " END")
             board.open.clear()
             board.ends.clear()
             stopped = True
-        else:
+        elif r < 0.999:
             odd = rng.randrange(4)
             if odd == 0:
                 board.emit(ts, "%s  garbled line" % task_char(rng.randrange(1, 20)))
@@ -159,6 +161,8 @@ def main():
                 board.emit(ts, "Z  1DISCONNECTED 1:NOBODY")
             else:  # a callsign too long to be one
                 board.emit(ts, "Y B2CONNECTED to TOOLONGCALL1")
+        else:
+            board.command(ts)
     ny, nm = (a.year, a.month + 1) if a.month < 12 else ((a.year + 1) % 100, 1)
     for i in range(a.next_month):
         board.emit(stamp(ny, nm, 1, 0, i % 60), "%s  cmd:R %d" % (task_char(1), i))
