@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "analysis/user_index.h"
+
 namespace pakstat {
 
 // The 32 numeric fields of a user slot.
@@ -89,6 +91,9 @@ struct AnalysisState {
   std::array<float, 32> CONNH{};
   std::array<float, 32> FWDH{};
   std::array<float, 10> XFTOT{};
+
+  // Lookup aid of the analysis layer; not statistics (user_index.h).
+  UserIndex user_index;
 };
 
 void init_analysis_state(AnalysisState& state);

@@ -1,0 +1,106 @@
+#include "analysis/user_index.h"
+
+#include "analysis/state.h"
+
+namespace pakstat {
+namespace {
+
+// The entry of a task value, or -1 for a value no task character gives.
+int task_key(float task) {
+  if (!(task >= UserIndex::kLowestTask && task <= UserIndex::kHighestTask)) return -1;
+  int t = static_cast<int>(task);
+  if (static_cast<float>(t) != task) return -1;
+  return t - UserIndex::kLowestTask;
+}
+
+std::size_t call_hash(std::string_view call) {
+  std::uint32_t h = 2166136261u;  // FNV-1a
+  for (unsigned char c : call)
+    h = (h ^ c) * 16777619u;
+  return h & (UserIndex::kCallBuckets - 1);
+}
+
+void add_holder(UserIndex& index, int x, float task) {
+  int k = task_key(task);
+  if (k < 0) return;
+  ++index.holders[k];
+  if (index.first_holder[k] == 0 || x < index.first_holder[k])
+    index.first_holder[k] = static_cast<std::int16_t>(x);
+}
+
+// Slot x no longer holds task; the next holder is a later slot.
+void remove_holder(AnalysisState& state, int x, float task) {
+  UserIndex& index = state.user_index;
+  int k = task_key(task);
+  if (k < 0) return;
+  --index.holders[k];
+  if (index.first_holder[k] != x) return;
+  index.first_holder[k] = 0;
+  if (index.holders[k] == 0) return;
+  for (int y = x + 1; y <= state.NUSERS; ++y) {
+    if (state.USER[y][task_id] == task) {
+      index.first_holder[k] = static_cast<std::int16_t>(y);
+      return;
+    }
+  }
+}
+
+// The bucket holding slot of call, or the empty bucket where it would go.
+std::size_t call_bucket(const AnalysisState& state, std::string_view call) {
+  const UserIndex& index = state.user_index;
+  std::size_t b = call_hash(call);
+  while (index.slot_of_call[b] != 0 && state.USER_S[index.slot_of_call[b]] != call)
+    b = (b + 1) & (UserIndex::kCallBuckets - 1);
+  return b;
+}
+
+void add_call(AnalysisState& state, int x) {
+  std::size_t b = call_bucket(state, state.USER_S[x]);
+  // A callsign already held by an earlier slot keeps that slot, as a search would.
+  if (state.user_index.slot_of_call[b] == 0)
+    state.user_index.slot_of_call[b] = static_cast<std::int16_t>(x);
+}
+
+}  // namespace
+
+void rebuild_user_index(AnalysisState& state) {
+  state.user_index = UserIndex{};
+  for (int x = 1; x <= state.NUSERS; ++x) {
+    add_holder(state.user_index, x, state.USER[x][task_id]);
+    add_call(state, x);
+  }
+  state.user_index.built = true;
+}
+
+int indexed_slot_of_call(AnalysisState& state, std::string_view call) {
+  if (!state.user_index.built) rebuild_user_index(state);
+  return state.user_index.slot_of_call[call_bucket(state, call)];
+}
+
+void index_new_slot(AnalysisState& state) {
+  if (!state.user_index.built) return;  // the next lookup builds it whole
+  int x = state.NUSERS;
+  add_holder(state.user_index, x, state.USER[x][task_id]);
+  add_call(state, x);
+}
+
+int indexed_task_holder(AnalysisState& state, float task) {
+  if (!state.user_index.built) rebuild_user_index(state);
+  int k = task_key(task);
+  if (k < 0) return -1;
+  int x = state.user_index.first_holder[k];
+  // A table changed behind the index's back shows here; search it instead.
+  if (x != 0 && (x > state.NUSERS || state.USER[x][task_id] != task)) {
+    rebuild_user_index(state);
+    return -1;
+  }
+  return x;
+}
+
+void index_task_change(AnalysisState& state, int x, float old_task) {
+  if (!state.user_index.built) return;
+  remove_holder(state, x, old_task);
+  add_holder(state.user_index, x, state.USER[x][task_id]);
+}
+
+}  // namespace pakstat

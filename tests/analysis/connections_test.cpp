@@ -1,0 +1,304 @@
+#include "analysis/connections.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/harness.h"
+
+namespace pakstat {
+namespace {
+
+using testing::Harness;
+using testing::link_line;
+using testing::total;
+
+float port_connects(const UserRecord& user) {
+  float sum = 0;
+  for (int p = 0; p < 8; ++p)
+    sum += user[port_field(p)];
+  return sum;
+}
+
+struct LinkPair {
+  const char* form;
+  std::string first, second;
+};
+
+// Connect at 10:15 on day 3 on port 1, channel 2 (task 7), and its end at
+// 11:05 on the same port and channel.
+TEST(ConnectAndDisconnect, CountTheWorkedExampleInBothLineForms) {
+  const LinkPair forms[] = {
+      {"port number", link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1AW"),
+       link_line(3, 11, 5, '7', ' ', '2', "DISCONNECTED 1:QX1AW")},
+      {"port letter", link_line(3, 10, 15, '7', 'B', '2', "CONNECTED to QX1AW"),
+       link_line(3, 11, 5, '7', 'B', '2', "DISCONNECTED fm QX1AW")},
+  };
+  for (const LinkPair& f : forms) {
+    SCOPED_TRACE(f.form);
+    Harness h;
+    h.feed(f.first);
+    const AnalysisState& s = h.state;
+    EXPECT_EQ(s.USER[6][conn_port1], 1);
+    EXPECT_EQ(s.USER[6][task_id], 7);
+    EXPECT_EQ(s.USER[6][conn_day], 3);
+    EXPECT_EQ(s.USER[6][conn_hour], 10);
+    EXPECT_EQ(s.USER[6][conn_minute], 15);
+    EXPECT_EQ(s.SIMCH, 1);
+    h.feed(f.second);
+
+    EXPECT_EQ(h.printed(), "");
+    EXPECT_EQ(port_connects(s.USER[6]), 1);
+    EXPECT_EQ(s.CONN[3][10], 1);
+    EXPECT_EQ(total(s.CONN), 1);
+    EXPECT_EQ(s.PCCON[1][2], 1);
+    EXPECT_EQ(total(s.PCCON), 1);
+    EXPECT_EQ(s.USER[6][connect_minutes], 50);
+    EXPECT_EQ(s.PCTIM[1][2], 50);
+    EXPECT_EQ(total(s.PCTIM), 50);
+    EXPECT_EQ(s.USER[6][log_offs], 1);
+    EXPECT_EQ(s.USER[6][link_failures], 0);
+    EXPECT_EQ(s.SIMCNT[1], 2);  // once at the connect, once at the disconnect
+    EXPECT_EQ(total(s.SIMCNT), 2);
+    EXPECT_EQ(s.SIMTIM[0], 50);
+    EXPECT_EQ(total(s.SIMTIM), 50);
+    EXPECT_EQ(s.SIMCH, 0);
+    EXPECT_EQ(s.USER[6][task_id], 0);
+    EXPECT_EQ(s.USER[6][conn_day] + s.USER[6][conn_hour] + s.USER[6][conn_minute], 0);
+    EXPECT_EQ(s.LDAY, 3);  // the off-line mark
+    EXPECT_EQ(s.LHOUR, 11);
+    EXPECT_EQ(s.LMIN, 5);
+  }
+}
+
+TEST(Disconnect, CountsItsMinutesAtThePortAndChannelOfItsOwnLine) {
+  Harness h;
+  h.feed(link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1AW"));
+  h.feed(link_line(3, 11, 5, '7', ' ', '5', "DISCONNECTED 4:QX1AW"));
+  EXPECT_EQ(h.state.PCTIM[4][5], 50);
+  EXPECT_EQ(total(h.state.PCTIM), 50);
+}
+
+TEST(Connect, OverAnOpenTaskLogsTheHolderOffAtItsTime) {
+  Harness h;
+  h.feed(link_line(3, 10, 15, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(3, 10, 45, '7', 'C', '3', "CONNECTED to K1ABC"));
+  const AnalysisState& s = h.state;
+  EXPECT_EQ(s.USER[6][log_offs], 1);
+  EXPECT_EQ(s.USER[6][connect_minutes], 30);
+  EXPECT_EQ(s.USER[6][task_id], 0);
+  EXPECT_EQ(s.PCTIM[2][3], 30);  // the port and channel of the new connect
+  EXPECT_EQ(total(s.PCTIM), 30);
+  EXPECT_EQ(s.SIMTIM[0], 30);
+  EXPECT_EQ(s.SIMCNT[1], 3);
+  EXPECT_EQ(s.USER[7][task_id], 7);
+  EXPECT_EQ(s.USER[7][conn_port2], 1);
+  EXPECT_EQ(s.SIMCH, 1);
+}
+
+TEST(Connect, OnAPseudoUsersTaskLogsItOffWithoutMinutes) {
+  Harness h;
+  h.feed(link_line(3, 10, 15, '2', 'A', '1', "CONNECTED to QX1AW"));
+  EXPECT_EQ(h.user(2)[log_offs], 1);
+  EXPECT_EQ(h.user(2)[task_id], 0);
+  EXPECT_EQ(h.user(2)[connect_minutes], 0);
+  EXPECT_EQ(h.state.SIMCNT[0], 1);  // closed at level 0, which stays 0
+  EXPECT_EQ(h.state.SIMCNT[1], 1);
+  EXPECT_EQ(h.state.LDAY, 0);  // no start time, no off-line mark
+}
+
+TEST(Connect, OnTaskZeroFirstClosesEverySlotHoldingNoTask) {
+  Harness h;
+  h.feed(link_line(3, 10, 15, '0', 'A', '1', "CONNECTED to QX1AW"));
+  EXPECT_EQ(h.user(5)[log_offs], 1);
+  EXPECT_EQ(h.user(6)[task_id], 0);
+  EXPECT_EQ(h.state.SIMCNT[0], 1);
+  EXPECT_EQ(h.state.SIMCNT[1], 1);
+
+  h.feed(link_line(3, 10, 20, '0', 'A', '1', "CONNECTED to K1ABC"));
+  EXPECT_EQ(h.user(5)[log_offs], 2);
+  EXPECT_EQ(h.user(6)[log_offs], 1);
+  EXPECT_EQ(h.user(6)[connect_minutes], 5);
+  EXPECT_EQ(h.state.SIMCNT[1], 3);  // slot 5 closed at level 1, then the new connect
+  EXPECT_EQ(h.state.SIMCNT[0], 2);  // slot 6 closed at level 0
+  EXPECT_EQ(h.state.SIMCH, 1);
+
+  h.feed("920303 10250   QX1AW:R");  // a task-0 line: the first slot holding no task
+  EXPECT_EQ(h.user(5)[msgs_read], 1);
+}
+
+struct LinkFailureCase {
+  const char* form;
+  std::string connect, failure;
+};
+
+TEST(LinkFailure, CountsALinkFailureAndNoLogOff) {
+  // Port 3 is at column 34 in the port-number form (column 29 holds the
+  // "w" of "with"), at column 14 in the port-letter form.
+  const LinkFailureCase forms[] = {
+      {"port number", link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1AW"),
+       link_line(3, 10, 40, '7', ' ', '2', "LINK FAILURE with 3:QX1AW")},
+      {"port letter", link_line(3, 10, 15, '7', 'B', '2', "CONNECTED to QX1AW"),
+       link_line(3, 10, 40, '7', 'D', '2', "LINK FAILURE with QX1AW")},
+  };
+  for (const LinkFailureCase& f : forms) {
+    SCOPED_TRACE(f.form);
+    Harness h;
+    h.feed(f.connect);
+    h.feed(f.failure);
+    const AnalysisState& s = h.state;
+    EXPECT_EQ(h.printed(), "");
+    EXPECT_EQ(s.USER[6][link_failures], 1);
+    EXPECT_EQ(s.USER[6][log_offs], 0);
+    EXPECT_EQ(s.USER[6][connect_minutes], 25);
+    EXPECT_EQ(s.USER[6][task_id], 0);
+    EXPECT_EQ(s.PCTIM[3][2], 25);
+    EXPECT_EQ(total(s.PCTIM), 25);
+    EXPECT_EQ(s.SIMCNT[1], 1);  // the connect
+    EXPECT_EQ(s.SIMCNT[0], 1);  // the failure, at the level after the drop
+    EXPECT_EQ(s.SIMTIM[0], 25);
+    EXPECT_EQ(s.SIMCH, 0);
+    EXPECT_EQ(s.LMIN, 40);
+  }
+}
+
+TEST(LinkFailure, WithoutAStartTimeCountsOnlyTheFailure) {
+  Harness h;
+  h.feed(link_line(3, 10, 40, '3', 'A', '2', "LINK FAILURE"));  // WAKEUP's task
+  EXPECT_EQ(h.user(3)[link_failures], 1);
+  EXPECT_EQ(h.user(3)[task_id], 0);
+  EXPECT_EQ(total(h.state.SIMCNT), 0);
+  EXPECT_EQ(h.state.SIMCH, 0);
+  EXPECT_EQ(h.state.LDAY, 0);
+}
+
+TEST(EndAndBegin, CountTheMinutesOffLineOnce) {
+  Harness h;
+  h.feed("920305 0800 END");
+  EXPECT_EQ(h.state.LDAY, 5);
+  EXPECT_EQ(h.state.LHOUR, 8);
+  h.feed("920305 0830 BEGIN");
+  EXPECT_EQ(h.state.OFFMIN, 30);
+  EXPECT_EQ(h.state.OFFCNT, 1);
+  EXPECT_EQ(h.state.LDAY + h.state.LHOUR + h.state.LMIN, 0);
+  h.feed("920305 0900 BEGIN");
+  EXPECT_EQ(h.state.OFFMIN, 30);
+  EXPECT_EQ(h.state.OFFCNT, 1);
+  // The BEGIN line's date replaces the run's.
+  EXPECT_EQ(h.dates.year, 92);
+  EXPECT_EQ(h.dates.month, 3);
+  EXPECT_EQ(h.dates.day, 5);
+  EXPECT_EQ(h.dates.hour, 9);
+  EXPECT_EQ(h.dates.minute, 0);
+}
+
+TEST(EndAndBegin, EndLogsOffEverySlotFromFiveAndBeginDropsOpenConnections) {
+  Harness h;
+  h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(5, 7, 0, '8', 'A', '2', "CONNECTED to K1ABC"));
+  h.feed(link_line(5, 7, 30, '8', 'A', '2', "DISCONNECTED"));
+  h.feed("920305 0800 END");
+  EXPECT_EQ(h.user(2)[log_offs], 0);
+  EXPECT_EQ(h.user(5)[log_offs], 1);
+  EXPECT_EQ(h.user(6)[log_offs], 1);
+  EXPECT_EQ(h.user(7)[log_offs], 2);
+  EXPECT_EQ(h.user(6)[task_id], 7);  // still held
+  EXPECT_EQ(h.state.SIMCH, 0);
+
+  h.feed("920305 0830 BEGIN");
+  EXPECT_EQ(h.user(6)[task_id], 0);
+  EXPECT_EQ(h.user(6)[conn_day] + h.user(6)[conn_hour] + h.user(6)[conn_minute], 0);
+  EXPECT_EQ(h.user(6)[log_offs], 1);
+  EXPECT_EQ(h.user(6)[connect_minutes], 0);
+  for (int slot = 1; slot <= 4; ++slot)
+    EXPECT_EQ(h.user(slot)[task_id], slot);
+  EXPECT_EQ(h.state.OFFMIN, 30);
+}
+
+TEST(EndAndBegin, ACloseWithAStartTimeMovesTheOffLineMark) {
+  Harness h;
+  h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed("920305 0800 END");
+  h.feed(link_line(5, 8, 10, '7', 'A', '1', "DISCONNECTED"));
+  h.feed("920305 0830 BEGIN");
+  EXPECT_EQ(h.state.OFFMIN, 20);
+
+  // No END at all: the minutes since the last close count.
+  h.feed(link_line(5, 9, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(5, 9, 5, '7', 'A', '1', "DISCONNECTED"));
+  h.feed("920305 1000 BEGIN");
+  EXPECT_EQ(h.state.OFFMIN, 20 + 55);
+  EXPECT_EQ(h.state.OFFCNT, 2);
+}
+
+TEST(EndAndBegin, ABeginWithoutAMarkLeavesTheLevel) {
+  Harness h;
+  h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed("920305 0830 BEGIN");
+  EXPECT_EQ(h.state.OFFCNT, 0);
+  EXPECT_EQ(h.state.SIMCH, 1);
+}
+
+TEST(Connect, TheThirteenthAtOnceIsReportedAndNotCountedInTheLevels) {
+  Harness h;
+  const std::string tasks = "56789ABCDEFGH";
+  for (char task : tasks)
+    h.feed(link_line(3, 10, 0, task, 'A', '1', std::string("CONNECTED to W") + task));
+  const AnalysisState& s = h.state;
+  EXPECT_EQ(h.printed(), "SIMULTANEOUS CHANNEL CONNECT OVER 12: ( 13 )\r\n");
+  EXPECT_EQ(s.SIMCH, 13);
+  for (int level = 1; level <= 12; ++level)
+    EXPECT_EQ(s.SIMCNT[level], 1) << level;
+  EXPECT_EQ(total(s.SIMCNT), 12);
+  // The counts before the level are made.
+  EXPECT_EQ(s.CONN[3][10], 13);
+  EXPECT_EQ(s.PCCON[0][1], 13);
+  EXPECT_EQ(s.USER[18][conn_port0], 1);
+  EXPECT_EQ(s.USER[18][task_id], task_number("920303 1000H"));
+
+  // Closing at level 13 has no SIMCNT cell; the minutes go to level 12.
+  h.feed(link_line(3, 10, 10, 'H', 'A', '1', "DISCONNECTED"));
+  EXPECT_EQ(total(s.SIMCNT), 12);
+  EXPECT_EQ(s.SIMCH, 12);
+  EXPECT_EQ(s.SIMTIM[12], 10);
+}
+
+TEST(Connect, CountsPortsOnlyWithinTheirTables) {
+  struct Case {
+    std::string event;
+    char port_letter;
+    int user_field;  // -1: no port counter
+    int pccon_port;  // -1: outside PCCON
+  };
+  const Case cases[] = {
+      {"CONNECTED to 0:QX1AW", ' ', conn_port0, 0},
+      {"CONNECTED to 5:QX1AW", ' ', conn_port5, 5},
+      {"CONNECTED to 6:QX1AW", ' ', conn_port6, 6},
+      {"CONNECTED to 7:QX1AW", ' ', conn_port7, 7},
+      {"CONNECTED to 8:QX1AW", ' ', -1, 8},
+      {"CONNECTED to 9:QX1AW", ' ', -1, -1},
+      {"CONNECTED to A", 'A', conn_port0, 0},
+      {"CONNECTED to A", 'G', conn_port6, 6},
+      {"CONNECTED to A", 'H', conn_port7, 7},
+      {"CONNECTED to A", 'I', -1, 8},
+      {"CONNECTED to A", 'Z', -1, -1},
+      {"CONNECTED to A", '@', -1, -1},
+      {"CONNECTED to A", 'a', -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event + " port letter " + c.port_letter);
+    Harness h;
+    h.feed(link_line(3, 10, 0, '7', c.port_letter, '2', c.event));
+    EXPECT_EQ(port_connects(h.user(6)), c.user_field >= 0 ? 1 : 0);
+    if (c.user_field >= 0) {
+      EXPECT_EQ(h.user(6)[c.user_field], 1);
+    }
+    EXPECT_EQ(total(h.state.PCCON), c.pccon_port >= 0 ? 1 : 0);
+    if (c.pccon_port >= 0) {
+      EXPECT_EQ(h.state.PCCON[c.pccon_port][2], 1);
+    }
+    EXPECT_EQ(h.state.CONN[3][10], 1);  // the rest of the connect is counted
+    EXPECT_EQ(h.state.SIMCNT[1], 1);
+  }
+}
+
+}  // namespace
+}  // namespace pakstat

@@ -1,0 +1,119 @@
+#include "analysis/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/harness.h"
+
+namespace pakstat {
+namespace {
+
+using testing::Harness;
+
+TEST(FieldValue, ReadsADecimalNumberUpToTheFirstNonDigit) {
+  struct Case {
+    std::string_view line;
+    int first, last;
+    float value;
+  };
+  const Case cases[] = {
+      {"07", 1, 2, 7},  {" 7", 1, 2, 7},   {"7x", 1, 2, 7},  {"ab", 1, 2, 0},   {"", 1, 2, 0},
+      {"-5", 1, 2, -5}, {"+5", 1, 2, 5},   {"- ", 1, 2, 0},  {"x12", 2, 3, 12}, {"x1", 2, 3, 1},
+      {"12", 3, 4, 0},  {"123", 1, 2, 12}, {"1 2", 1, 3, 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(field_value(c.line, c.first, c.last), c.value)
+        << '"' << c.line << "\" " << c.first << "-" << c.last;
+}
+
+TEST(TaskNumber, ConvertsEveryCharacterOfColumn12) {
+  const std::pair<unsigned char, float> cases[] = {{'0', 0},  {'9', 9},   {'A', 10}, {'Z', 35},
+                                                   {'a', 42}, {' ', -16}, {0, -48},  {255, 200}};
+  for (auto [c, task] : cases) {
+    std::string line = "920303 1015";
+    line += static_cast<char>(c);
+    EXPECT_EQ(task_number(line + "   QX1AW:R"), task) << int(c);
+  }
+  EXPECT_EQ(task_number("920303 1015"), 0);  // no column 12
+}
+
+// What a line did to a fresh state. Lines use task "Z" (35), which no slot
+// holds, so that each handler shows itself by its own line error.
+std::string outcome(std::string_view line) {
+  Harness h;
+  h.feed(line);
+  const std::string& p = h.printed();
+  auto has = [&](std::string_view text) { return p.find(text) != std::string::npos; };
+  if (has("DATA CORRUPTED IN LINE")) return "corrupted";
+  if (has("DISC W/O CONN IN LINE")) return "disconnect";
+  if (has("LNKFL W/0 CONN IN LINE")) return "link failure";
+  if (has("NOT FOUND IN LINE")) return "command";
+  if (has("NOT FOUND (FILE TRANSFER)")) return "transfer " + std::to_string(h.state.XFER);
+  if (!p.empty()) return "unexpected: " + p;
+  if (h.state.NUSERS == 6 && h.state.SIMCH == 1) return "connect";
+  if (h.dates.year == 92) return "begin";
+  if (h.state.LDAY == 3) return "end";
+  if (h.state.NUSERS == 5 && h.dates.year == 0 && h.state.LDAY == 0 && h.state.XFER == 0)
+    return "ignored";
+  return "unexpected state";
+}
+
+TEST(DispatchLine, TestsTheColumnsInTheirOrder) {
+  struct Case {
+    const char* line;
+    const char* outcome;
+  };
+  // Columns: 1-11 stamp, 12 task, 13 event class, 14 port letter, 15
+  // channel, 16 on the link event text.
+  const Case cases[] = {
+      {"920303 1015Z B2CONNECTED to QX1AW", "connect"},
+      {"920303 1015Z  2CONNECTED to 1:QX1AW", "connect"},  // a colon, but a connect
+      {"920303 1015ZLB2CONNECTED to QX1AW", "ignored"},    // "L" at 13 comes first
+      {"920303 1015ZENDCONNECTED to QX1AW", "connect"},    // "END" too, but tested later
+      {"920303 1015Z  2DISCONNECTED 1:QX1AW", "disconnect"},
+      {"920303 1015Z  2LINK RESET 1:QX1AW", "ignored"},
+      {"920303 1015Z  2Retry count exceeded 1:QX1AW", "ignored"},
+      {"920303 1015Z  2LINK FAILURE with 1:QX1AW", "link failure"},
+      {"920303 1015ZBEGIN", "begin"},
+      {"920303 1015ZEND", "end"},
+      {"920303 1015Z  2CONNECT REQUEST fm 1:QX1AW", "ignored"},
+      {"920303 1015ZDB QX1AW YAPP", "transfer 1"},
+      {"920303 1015Zdb QX1AW: YAPP", "transfer 1"},
+      {"920303 1015ZUB QX1AW XMODEM", "transfer 2"},
+      {"920303 1015Zub QX1AW XMODEM", "transfer 2"},
+      {"920303 1015ZD  QX1AW", "transfer 3"},
+      {"920303 1015ZU  QX1AW", "transfer 4"},
+      {"920303 1015ZDb QX1AW:R", "command"},  // mixed-case markers are no transfer
+      {"920303 1015ZdB QX1AW YAPP", "corrupted"},
+      {"920303 1015ZDx QX1AW:R", "command"},
+      {"920303 1015Z  2FRAME REJECT 1:QX1AW", "ignored"},
+      {"920303 1015Z   QX1AW:R", "command"},
+      {"920303 1015Z   QX1AW R", "corrupted"},
+      {"", "corrupted"},
+      {"12:34", "corrupted"},                              // a colon but no task character
+      {"920303 1015Z    CONNECTED to QX1AW", "corrupted"},  // "CONNECTED" one column late
+      {"920303 1015ZBEGI", "corrupted"},
+      {"920303 1015Z B2CONNECTE", "corrupted"},  // the test runs past the end
+      {"920303 1015Z B2connected to QX1AW", "corrupted"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(outcome(c.line), c.outcome) << '"' << c.line << '"';
+}
+
+TEST(DispatchLine, ACorruptedLineClearsTheSimultaneousLevel) {
+  Harness h;
+  h.feed("920303 10157 B2CONNECTED to QX1AW");
+  ASSERT_EQ(h.state.SIMCH, 1);
+  h.feed("garbage");
+  EXPECT_EQ(h.state.SIMCH, 0);
+  EXPECT_EQ(h.state.USER[6][task_id], 7);  // nothing else changes
+}
+
+TEST(DispatchLine, SetsTheTransferKindBeforeTheDecoderRuns) {
+  Harness h;
+  h.feed("920303 10152D  QX1AW");  // task 2: the pseudo-user SYSOP
+  EXPECT_EQ(h.state.XFER, 3);
+  EXPECT_EQ(h.state.USER[2][up_ascii], 1);
+}
+
+}  // namespace
+}  // namespace pakstat

@@ -1,0 +1,210 @@
+#include "analysis/users.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "analysis/harness.h"
+
+namespace pakstat {
+namespace {
+
+using testing::Harness;
+using testing::link_line;
+
+TEST(ExtractCallsign, CutsTheCallsignByTheRulesOfTheLine) {
+  struct Case {
+    const char* line;
+    const char* call;
+  };
+  const Case cases[] = {
+      // The last word, without the port digit and colon in front of it.
+      {"920303 10157  2CONNECTED to 1:QX1AW", "QX1AW"},
+      {"920303 10157 B2CONNECTED to QX1AW", "QX1AW"},
+      {"920303 10157  2CONNECTED to 2:SYSOP", "SYSOP"},
+      {"920303 10157 B2CONNECTED to QX1AW:X", "AW:X"},  // two dropped wherever the colon is
+      // Through digipeaters: from the first colon to the blank before "via".
+      {"920303 10157  2CONNECTED to 1:QX1AW via K1ABC-1,N2XYZ", "QX1AW"},
+      {"920303 10157  2CONNECTED to 1:QX1AW  via K1ABC", "QX1AW"},  // its last blank dropped
+      {"920303 10157  2CONNECTED to 1: QX1AW via K1ABC", "QX1AW"},  // its first blank dropped
+      {"920303 10157  2CONNECTED via K1ABC to 1:QX1AW", ""},       // "via" before the colon
+      // No colon: from column 1 to the blank before "via"; as that holds a
+      // blank, its last character is dropped.
+      {"920303 10157 B2CONNECTED to QX1AW via K1ABC", "920303 10157 B2CONNECTED to W1A"},
+      // One blank at the end: the scan stops there and the blank is dropped.
+      {"920303 10157  2CONNECTED to 1:QX1AW ", "QX1AW"},
+      {"920303 10157 B2CONNECTED to QX1AW ", "QX1AW"},
+      {"920303 10157 B2CONNECTED to QX1AW  ", ""},
+      // A blank in column 1 is not taken: the word keeps it and loses it
+      // with the port digit.
+      {" 1:QX1AW", ":QX1AW"},
+      {" QX1AW", "QX1AW"},
+      // No blank to cut at: the whole line.
+      {"920303X10157ABCONNECTED:QX1AW", "0303X10157ABCONNECTED:QX1AW"},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(extract_callsign(c.line), c.call) << '"' << c.line << '"';
+}
+
+TEST(CallsignValid, AcceptsUpToNineCharactersOfAnyKind) {
+  EXPECT_TRUE(callsign_valid("KB1ABC-12"));
+  EXPECT_FALSE(callsign_valid("KB1ABCD-12"));
+  EXPECT_TRUE(callsign_valid(""));
+  EXPECT_TRUE(callsign_valid("w1aw #?"));
+}
+
+TEST(ConnectCallsign, OfNineCharactersIsCountedAndOfTenIsReported) {
+  Harness h;
+  h.feed(link_line(3, 10, 0, '7', ' ', '1', "CONNECTED to 1:KB1ABC-12"));
+  EXPECT_EQ(h.state.USER_S[6], "KB1ABC-12");
+  EXPECT_EQ(h.state.CALL_S, "KB1ABC-12");
+  EXPECT_EQ(h.printed(), "");
+
+  // The ten-character callsign counts nothing, but its task's holder is
+  // closed all the same.
+  h.feed(link_line(3, 10, 5, '7', ' ', '1', "CONNECTED to 1:KB1ABCD-12"));
+  EXPECT_NE(h.printed().find("CONN: INVALID CALLSIGN"), std::string::npos);
+  EXPECT_EQ(h.state.NUSERS, 6);
+  EXPECT_EQ(h.state.CALL_S, "KB1ABCD-12");
+  EXPECT_EQ(h.user(6)[log_offs], 1);
+  EXPECT_EQ(h.user(6)[task_id], 0);
+  EXPECT_EQ(h.state.CONN[3][10], 1);
+  EXPECT_EQ(h.state.SIMCH, 0);
+
+  // A port-letter line with "via" and no colon has a long callsign.
+  h.feed(link_line(3, 10, 9, '8', 'A', '1', "CONNECTED to QX1AW via K1ABC"));
+  EXPECT_EQ(h.state.NUSERS, 6);
+  // So has a line with no blank to cut at.
+  h.feed("920303X10157ABCONNECTED:QX1AW");
+  EXPECT_EQ(h.state.NUSERS, 6);
+}
+
+TEST(FindOrAddUser, AppendsNewCallsignsAndFindsKnownOnes) {
+  Harness h;
+  h.state.TASKID = 9;
+  EXPECT_EQ(find_or_add_user(h.state, "QX1AW"), 6);
+  EXPECT_EQ(h.state.USER[6][task_id], 9);
+  EXPECT_EQ(find_or_add_user(h.state, "K1ABC"), 7);
+  EXPECT_EQ(find_or_add_user(h.state, "QX1AW"), 6);
+  EXPECT_EQ(h.state.X, 6);
+  EXPECT_EQ(find_or_add_user(h.state, "w1aw"), 8);  // case matters
+  EXPECT_EQ(find_or_add_user(h.state, "SYSOP"), 2);
+  EXPECT_EQ(find_or_add_user(h.state, "TASKID#4"), 4);
+  EXPECT_EQ(find_or_add_user(h.state, ""), 5);
+  EXPECT_EQ(h.state.NUSERS, 8);
+}
+
+TEST(FindOrAddUser, GivesNoSlotToThe296thRealCallsign) {
+  Harness h;
+  for (int i = 0; i < 295; ++i)
+    ASSERT_EQ(find_or_add_user(h.state, "N" + std::to_string(i)), 6 + i);
+  EXPECT_EQ(find_or_add_user(h.state, "K9ZZZ"), 0);
+  EXPECT_EQ(h.state.NUSERS, 300);
+  EXPECT_EQ(find_or_add_user(h.state, "N294"), 300);
+  EXPECT_EQ(find_or_add_user(h.state, "SYSOP"), 2);
+}
+
+TEST(ConnectOnAFullTable, CountsNothingButTheClosesAlreadyMade) {
+  Harness h;
+  for (int i = 0; i < 295; ++i)
+    h.feed(link_line(3, 10, 0, '7', 'B', '2', "CONNECTED to N" + std::to_string(i)));
+  ASSERT_EQ(h.state.USER[300][task_id], 7);
+  const float conns = h.state.CONN[3][11];
+  h.feed(link_line(3, 11, 0, '7', 'B', '2', "CONNECTED to K9ZZZ"));
+  EXPECT_NE(h.printed().find("USER TABLE FULL IN LINE 296"), std::string::npos);
+  EXPECT_EQ(h.state.NUSERS, 300);
+  EXPECT_EQ(h.user(300)[log_offs], 1);  // closed by the connect
+  EXPECT_EQ(h.user(300)[connect_minutes], 60);
+  EXPECT_EQ(h.state.CONN[3][11], conns);
+  EXPECT_EQ(h.state.PCCON[1][2], 295);
+  EXPECT_EQ(h.state.SIMCH, 0);
+}
+
+TEST(FindUserByTask, FindsThePseudoUsersUntilARealConnectTakesTheirTask) {
+  Harness h;
+  h.feed("920303 10002   QX1AW:R");
+  EXPECT_EQ(h.user(2)[msgs_read], 1);  // SYSOP
+
+  h.feed(link_line(3, 10, 5, '2', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed("920303 10102   QX1AW:R");
+  EXPECT_EQ(h.user(6)[msgs_read], 1);
+  EXPECT_EQ(h.user(2)[msgs_read], 1);
+
+  h.feed(link_line(3, 10, 15, '2', 'A', '1', "DISCONNECTED"));
+  EXPECT_EQ(find_user_by_task(h.state, 2), 0);
+  h.feed("920303 10202   QX1AW:R");
+  EXPECT_NE(h.printed().find("TASKID 2 NOT FOUND IN LINE"), std::string::npos);
+}
+
+TEST(FindUserByTask, TakesTaskZeroForTheFirstSlotHoldingNoTask) {
+  Harness h;
+  EXPECT_EQ(find_user_by_task(h.state, 0), 5);
+  // A connect on task 1 takes it from the pseudo-user of slot 1.
+  h.feed(link_line(3, 10, 5, '1', 'A', '1', "CONNECTED to QX1AW"));
+  EXPECT_EQ(find_user_by_task(h.state, 0), 1);
+  EXPECT_EQ(find_user_by_task(h.state, 1), 6);
+  EXPECT_EQ(h.state.X, 6);
+}
+
+// Lookups in slot order, as the rules state them.
+int first_slot_holding(const AnalysisState& s, float task) {
+  for (int x = 1; x <= s.NUSERS; ++x)
+    if (s.USER[x][task_id] == task) return x;
+  return 0;
+}
+
+int first_slot_named(const AnalysisState& s, std::string_view call) {
+  for (int x = 1; x <= s.NUSERS; ++x)
+    if (s.USER_S[x] == call) return x;
+  return 0;
+}
+
+// The lookups keep an index; whatever the events, they must give what a
+// search in slot order gives.
+TEST(UserLookups, AgreeWithASearchInSlotOrderAfterAnyEvents) {
+  Harness h;
+  std::mt19937 random(4);
+  const std::string tasks = "0123456789AB";
+  const std::string calls[] = {"QX1AW", "K1ABC", "SYSOP", "", "N2XYZ", "WAKEUP", "KA1B", "W2"};
+  auto pick = [&](auto& from, std::size_t n) { return from[random() % n]; };
+  for (int i = 0; i < 20000; ++i) {
+    const char task = pick(tasks, tasks.size());
+    const int event = static_cast<int>(random() % 10);
+    const std::string call = pick(calls, std::size(calls));
+    if (event < 4) {
+      h.feed(link_line(3, 10, i % 60, task, 'A', '1', "CONNECTED to " + call));
+    } else if (event < 6) {
+      h.feed(link_line(3, 11, i % 60, task, 'A', '1', "DISCONNECTED"));
+    } else if (event < 7) {
+      h.feed(link_line(3, 11, i % 60, task, 'A', '1', "LINK FAILURE"));
+    } else if (event < 8) {
+      h.feed(std::string("920303 1200") + task + (i % 2 ? "BEGIN" : "END"));
+    } else {
+      h.feed(std::string("920303 1200") + task + "   QX1AW:R");
+    }
+    for (char t : tasks) {
+      const float task_value = task_number(std::string("920303 1200") + t);
+      ASSERT_EQ(find_user_by_task(h.state, task_value), first_slot_holding(h.state, task_value))
+          << "line " << i << " task " << t;
+    }
+  }
+  for (const std::string& call : calls)
+    EXPECT_EQ(find_or_add_user(h.state, call), first_slot_named(h.state, call)) << call;
+}
+
+TEST(UserLookups, FollowATableRewrittenDirectlyOnceToldSo) {
+  Harness h;
+  h.feed(link_line(3, 10, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(3, 10, 0, '8', 'A', '1', "CONNECTED to K1ABC"));
+  // Exchange slots 6 and 7, as the report's sort does.
+  std::swap(h.state.USER_S[6], h.state.USER_S[7]);
+  std::swap(h.state.USER[6], h.state.USER[7]);
+  forget_user_index(h.state);
+  EXPECT_EQ(find_user_by_task(h.state, 7), 7);
+  EXPECT_EQ(find_or_add_user(h.state, "K1ABC"), 6);
+  EXPECT_EQ(find_or_add_user(h.state, "QX1AW"), 7);
+}
+
+}  // namespace
+}  // namespace pakstat
