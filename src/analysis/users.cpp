@@ -24,7 +24,7 @@ std::string_view last_word(std::string_view line) {
     if (blank != npos && blank >= 1) start = blank + 1;
   }
   std::string_view word = line.substr(start);
-  // "1:QX1AW": the port digit and the colon of the port-number form.
+  // "1:QX1A": the port digit and the colon of the port-number form.
   if (word.find(':') != npos) word = word.size() >= 2 ? word.substr(2) : std::string_view{};
   return word;
 }

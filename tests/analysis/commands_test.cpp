@@ -32,7 +32,7 @@ TEST(DecodeCommand, CountsTheCommandAfterTheFirstColon) {
   const Case cases[] = {
       {"SP 123", msgs_sent_sp}, {"sp", msgs_sent_sp}, {"Sp", msgs_sent_s},   {"sP", msgs_sent_s},
       {"SB ALL", msgs_sent_sb}, {"sb", msgs_sent_sb}, {"ST", msgs_sent_st},  {"st", msgs_sent_st},
-      {"S QX1AW", msgs_sent_s},  {"Sx", msgs_sent_s},  {"s", msgs_sent_s},    {"Sb", msgs_sent_s},
+      {"S QX1A", msgs_sent_s},  {"Sx", msgs_sent_s},  {"s", msgs_sent_s},    {"Sb", msgs_sent_s},
       {"R 12", msgs_read},      {"r", msgs_read},     {"K 12", msgs_killed}, {"k", msgs_killed},
       {":", msgs_killed},       {"::", msgs_killed},  {"F", msgs_forwarded}, {"f", msgs_forwarded},
       {"D FILE", down_ascii},   {"d", down_ascii},    {"U FILE", up_ascii},  {"u", up_ascii},
@@ -71,13 +71,13 @@ TEST(DecodeCommand, DropsAForwardTimeOutsideTheTableButCountsTheForward) {
   Harness h;
   h.feed(
       "920340 1030"
-      "2   QX1AW:F");  // day 40
+      "2   QX1A:F");  // day 40
   h.feed(
       "920303 2530"
-      "2   QX1AW:F");  // hour 25
+      "2   QX1A:F");  // hour 25
   h.feed(
       "9203-1 1030"
-      "2   QX1AW:F");  // day -1
+      "2   QX1A:F");  // day -1
   EXPECT_EQ(h.user(2)[msgs_forwarded], 3);
   EXPECT_EQ(total(h.state.FWDS), 0);
   EXPECT_EQ(total(h.state.CONN), 0);
@@ -86,16 +86,16 @@ TEST(DecodeCommand, DropsAForwardTimeOutsideTheTableButCountsTheForward) {
 TEST(DecodeCommand, ReportsATaskThatNoSlotHoldsAndCreatesNoUser) {
   Harness h;
   h.feed(command_line(3, 10, '7', "R"));
-  EXPECT_EQ(h.printed(), "TASKID 7 NOT FOUND IN LINE 1 920303 10307   QX1AW:R\r\n");
+  EXPECT_EQ(h.printed(), "TASKID 7 NOT FOUND IN LINE 1 920303 10307   QX1A:R\r\n");
   EXPECT_EQ(h.state.NUSERS, 5);
   for (int slot = 1; slot <= 5; ++slot)
     EXPECT_EQ(h.user(slot)[msgs_read], 0);
 }
 
 TEST(CommandText, IsShortAtTheEndOfTheLine) {
-  EXPECT_EQ(command_text("QX1AW:SP", 5, 2), "SP");
-  EXPECT_EQ(command_text("QX1AW:S", 5, 2), "S");
-  EXPECT_EQ(command_text("QX1AW:", 5, 2), "");
+  EXPECT_EQ(command_text("QX1A:SP", 5, 2), "SP");
+  EXPECT_EQ(command_text("QX1A:S", 5, 2), "S");
+  EXPECT_EQ(command_text("QX1A:", 5, 2), "");
 }
 
 }  // namespace

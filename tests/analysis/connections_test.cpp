@@ -27,10 +27,10 @@ struct LinkPair {
 // 11:05 on the same port and channel.
 TEST(ConnectAndDisconnect, CountTheWorkedExampleInBothLineForms) {
   const LinkPair forms[] = {
-      {"port number", link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1AW"),
-       link_line(3, 11, 5, '7', ' ', '2', "DISCONNECTED 1:QX1AW")},
-      {"port letter", link_line(3, 10, 15, '7', 'B', '2', "CONNECTED to QX1AW"),
-       link_line(3, 11, 5, '7', 'B', '2', "DISCONNECTED fm QX1AW")},
+      {"port number", link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1A"),
+       link_line(3, 11, 5, '7', ' ', '2', "DISCONNECTED 1:QX1A")},
+      {"port letter", link_line(3, 10, 15, '7', 'B', '2', "CONNECTED to QX1A"),
+       link_line(3, 11, 5, '7', 'B', '2', "DISCONNECTED fm QX1A")},
   };
   for (const LinkPair& f : forms) {
     SCOPED_TRACE(f.form);
@@ -71,15 +71,15 @@ TEST(ConnectAndDisconnect, CountTheWorkedExampleInBothLineForms) {
 
 TEST(Disconnect, CountsItsMinutesAtThePortAndChannelOfItsOwnLine) {
   Harness h;
-  h.feed(link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1AW"));
-  h.feed(link_line(3, 11, 5, '7', ' ', '5', "DISCONNECTED 4:QX1AW"));
+  h.feed(link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1A"));
+  h.feed(link_line(3, 11, 5, '7', ' ', '5', "DISCONNECTED 4:QX1A"));
   EXPECT_EQ(h.state.PCTIM[4][5], 50);
   EXPECT_EQ(total(h.state.PCTIM), 50);
 }
 
 TEST(Connect, OverAnOpenTaskLogsTheHolderOffAtItsTime) {
   Harness h;
-  h.feed(link_line(3, 10, 15, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(3, 10, 15, '7', 'A', '1', "CONNECTED to QX1A"));
   h.feed(link_line(3, 10, 45, '7', 'C', '3', "CONNECTED to K1ABC"));
   const AnalysisState& s = h.state;
   EXPECT_EQ(s.USER[6][log_offs], 1);
@@ -96,7 +96,7 @@ TEST(Connect, OverAnOpenTaskLogsTheHolderOffAtItsTime) {
 
 TEST(Connect, OnAPseudoUsersTaskLogsItOffWithoutMinutes) {
   Harness h;
-  h.feed(link_line(3, 10, 15, '2', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(3, 10, 15, '2', 'A', '1', "CONNECTED to QX1A"));
   EXPECT_EQ(h.user(2)[log_offs], 1);
   EXPECT_EQ(h.user(2)[task_id], 0);
   EXPECT_EQ(h.user(2)[connect_minutes], 0);
@@ -107,7 +107,7 @@ TEST(Connect, OnAPseudoUsersTaskLogsItOffWithoutMinutes) {
 
 TEST(Connect, OnTaskZeroFirstClosesEverySlotHoldingNoTask) {
   Harness h;
-  h.feed(link_line(3, 10, 15, '0', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(3, 10, 15, '0', 'A', '1', "CONNECTED to QX1A"));
   EXPECT_EQ(h.user(5)[log_offs], 1);
   EXPECT_EQ(h.user(6)[task_id], 0);
   EXPECT_EQ(h.state.SIMCNT[0], 1);
@@ -121,7 +121,7 @@ TEST(Connect, OnTaskZeroFirstClosesEverySlotHoldingNoTask) {
   EXPECT_EQ(h.state.SIMCNT[0], 2);  // slot 6 closed at level 0
   EXPECT_EQ(h.state.SIMCH, 1);
 
-  h.feed("920303 10250   QX1AW:R");  // a task-0 line: the first slot holding no task
+  h.feed("920303 10250   QX1A:R");  // a task-0 line: the first slot holding no task
   EXPECT_EQ(h.user(5)[msgs_read], 1);
 }
 
@@ -134,10 +134,10 @@ TEST(LinkFailure, CountsALinkFailureAndNoLogOff) {
   // Port 3 is at column 34 in the port-number form (column 29 holds the
   // "w" of "with"), at column 14 in the port-letter form.
   const LinkFailureCase forms[] = {
-      {"port number", link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1AW"),
-       link_line(3, 10, 40, '7', ' ', '2', "LINK FAILURE with 3:QX1AW")},
-      {"port letter", link_line(3, 10, 15, '7', 'B', '2', "CONNECTED to QX1AW"),
-       link_line(3, 10, 40, '7', 'D', '2', "LINK FAILURE with QX1AW")},
+      {"port number", link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1A"),
+       link_line(3, 10, 40, '7', ' ', '2', "LINK FAILURE with 3:QX1A")},
+      {"port letter", link_line(3, 10, 15, '7', 'B', '2', "CONNECTED to QX1A"),
+       link_line(3, 10, 40, '7', 'D', '2', "LINK FAILURE with QX1A")},
   };
   for (const LinkFailureCase& f : forms) {
     SCOPED_TRACE(f.form);
@@ -192,7 +192,7 @@ TEST(EndAndBegin, CountTheMinutesOffLineOnce) {
 
 TEST(EndAndBegin, EndLogsOffEverySlotFromFiveAndBeginDropsOpenConnections) {
   Harness h;
-  h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1A"));
   h.feed(link_line(5, 7, 0, '8', 'A', '2', "CONNECTED to K1ABC"));
   h.feed(link_line(5, 7, 30, '8', 'A', '2', "DISCONNECTED"));
   h.feed("920305 0800 END");
@@ -215,14 +215,14 @@ TEST(EndAndBegin, EndLogsOffEverySlotFromFiveAndBeginDropsOpenConnections) {
 
 TEST(EndAndBegin, ACloseWithAStartTimeMovesTheOffLineMark) {
   Harness h;
-  h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1A"));
   h.feed("920305 0800 END");
   h.feed(link_line(5, 8, 10, '7', 'A', '1', "DISCONNECTED"));
   h.feed("920305 0830 BEGIN");
   EXPECT_EQ(h.state.OFFMIN, 20);
 
   // No END at all: the minutes since the last close count.
-  h.feed(link_line(5, 9, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(5, 9, 0, '7', 'A', '1', "CONNECTED to QX1A"));
   h.feed(link_line(5, 9, 5, '7', 'A', '1', "DISCONNECTED"));
   h.feed("920305 1000 BEGIN");
   EXPECT_EQ(h.state.OFFMIN, 20 + 55);
@@ -231,7 +231,7 @@ TEST(EndAndBegin, ACloseWithAStartTimeMovesTheOffLineMark) {
 
 TEST(EndAndBegin, ABeginWithoutAMarkLeavesTheLevel) {
   Harness h;
-  h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1A"));
   h.feed("920305 0830 BEGIN");
   EXPECT_EQ(h.state.OFFCNT, 0);
   EXPECT_EQ(h.state.SIMCH, 1);
@@ -269,12 +269,12 @@ TEST(Connect, CountsPortsOnlyWithinTheirTables) {
     int pccon_port;  // -1: outside PCCON
   };
   const Case cases[] = {
-      {"CONNECTED to 0:QX1AW", ' ', conn_port0, 0},
-      {"CONNECTED to 5:QX1AW", ' ', conn_port5, 5},
-      {"CONNECTED to 6:QX1AW", ' ', conn_port6, 6},
-      {"CONNECTED to 7:QX1AW", ' ', conn_port7, 7},
-      {"CONNECTED to 8:QX1AW", ' ', -1, 8},
-      {"CONNECTED to 9:QX1AW", ' ', -1, -1},
+      {"CONNECTED to 0:QX1A", ' ', conn_port0, 0},
+      {"CONNECTED to 5:QX1A", ' ', conn_port5, 5},
+      {"CONNECTED to 6:QX1A", ' ', conn_port6, 6},
+      {"CONNECTED to 7:QX1A", ' ', conn_port7, 7},
+      {"CONNECTED to 8:QX1A", ' ', -1, 8},
+      {"CONNECTED to 9:QX1A", ' ', -1, -1},
       {"CONNECTED to A", 'A', conn_port0, 0},
       {"CONNECTED to A", 'G', conn_port6, 6},
       {"CONNECTED to A", 'H', conn_port7, 7},

@@ -31,7 +31,7 @@ TEST(TaskNumber, ConvertsEveryCharacterOfColumn12) {
   for (auto [c, task] : cases) {
     std::string line = "920303 1015";
     line += static_cast<char>(c);
-    EXPECT_EQ(task_number(line + "   QX1AW:R"), task) << int(c);
+    EXPECT_EQ(task_number(line + "   QX1A:R"), task) << int(c);
   }
   EXPECT_EQ(task_number("920303 1015"), 0);  // no column 12
 }
@@ -65,35 +65,35 @@ TEST(DispatchLine, TestsTheColumnsInTheirOrder) {
   // Columns: 1-11 stamp, 12 task, 13 event class, 14 port letter, 15
   // channel, 16 on the link event text.
   const Case cases[] = {
-      {"920303 1015Z B2CONNECTED to QX1AW", "connect"},
-      {"920303 1015Z  2CONNECTED to 1:QX1AW", "connect"},  // a colon, but a connect
-      {"920303 1015ZLB2CONNECTED to QX1AW", "ignored"},    // "L" at 13 comes first
-      {"920303 1015ZENDCONNECTED to QX1AW", "connect"},    // "END" too, but tested later
-      {"920303 1015Z  2DISCONNECTED 1:QX1AW", "disconnect"},
-      {"920303 1015Z  2LINK RESET 1:QX1AW", "ignored"},
-      {"920303 1015Z  2Retry count exceeded 1:QX1AW", "ignored"},
-      {"920303 1015Z  2LINK FAILURE with 1:QX1AW", "link failure"},
+      {"920303 1015Z B2CONNECTED to QX1A", "connect"},
+      {"920303 1015Z  2CONNECTED to 1:QX1A", "connect"},  // a colon, but a connect
+      {"920303 1015ZLB2CONNECTED to QX1A", "ignored"},    // "L" at 13 comes first
+      {"920303 1015ZENDCONNECTED to QX1A", "connect"},    // "END" too, but tested later
+      {"920303 1015Z  2DISCONNECTED 1:QX1A", "disconnect"},
+      {"920303 1015Z  2LINK RESET 1:QX1A", "ignored"},
+      {"920303 1015Z  2Retry count exceeded 1:QX1A", "ignored"},
+      {"920303 1015Z  2LINK FAILURE with 1:QX1A", "link failure"},
       {"920303 1015ZBEGIN", "begin"},
       {"920303 1015ZEND", "end"},
-      {"920303 1015Z  2CONNECT REQUEST fm 1:QX1AW", "ignored"},
-      {"920303 1015ZDB QX1AW YAPP", "transfer 1"},
-      {"920303 1015Zdb QX1AW: YAPP", "transfer 1"},
-      {"920303 1015ZUB QX1AW XMODEM", "transfer 2"},
-      {"920303 1015Zub QX1AW XMODEM", "transfer 2"},
-      {"920303 1015ZD  QX1AW", "transfer 3"},
-      {"920303 1015ZU  QX1AW", "transfer 4"},
-      {"920303 1015ZDb QX1AW:R", "command"},  // mixed-case markers are no transfer
-      {"920303 1015ZdB QX1AW YAPP", "corrupted"},
-      {"920303 1015ZDx QX1AW:R", "command"},
-      {"920303 1015Z  2FRAME REJECT 1:QX1AW", "ignored"},
-      {"920303 1015Z   QX1AW:R", "command"},
-      {"920303 1015Z   QX1AW R", "corrupted"},
+      {"920303 1015Z  2CONNECT REQUEST fm 1:QX1A", "ignored"},
+      {"920303 1015ZDB QX1A YAPP", "transfer 1"},
+      {"920303 1015Zdb QX1A: YAPP", "transfer 1"},
+      {"920303 1015ZUB QX1A XMODEM", "transfer 2"},
+      {"920303 1015Zub QX1A XMODEM", "transfer 2"},
+      {"920303 1015ZD  QX1A", "transfer 3"},
+      {"920303 1015ZU  QX1A", "transfer 4"},
+      {"920303 1015ZDb QX1A:R", "command"},  // mixed-case markers are no transfer
+      {"920303 1015ZdB QX1A YAPP", "corrupted"},
+      {"920303 1015ZDx QX1A:R", "command"},
+      {"920303 1015Z  2FRAME REJECT 1:QX1A", "ignored"},
+      {"920303 1015Z   QX1A:R", "command"},
+      {"920303 1015Z   QX1A R", "corrupted"},
       {"", "corrupted"},
       {"12:34", "corrupted"},                              // a colon but no task character
-      {"920303 1015Z    CONNECTED to QX1AW", "corrupted"},  // "CONNECTED" one column late
+      {"920303 1015Z    CONNECTED to QX1A", "corrupted"},  // "CONNECTED" one column late
       {"920303 1015ZBEGI", "corrupted"},
       {"920303 1015Z B2CONNECTE", "corrupted"},  // the test runs past the end
-      {"920303 1015Z B2connected to QX1AW", "corrupted"},
+      {"920303 1015Z B2connected to QX1A", "corrupted"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(outcome(c.line), c.outcome) << '"' << c.line << '"';
@@ -101,7 +101,7 @@ TEST(DispatchLine, TestsTheColumnsInTheirOrder) {
 
 TEST(DispatchLine, ACorruptedLineClearsTheSimultaneousLevel) {
   Harness h;
-  h.feed("920303 10157 B2CONNECTED to QX1AW");
+  h.feed("920303 10157 B2CONNECTED to QX1A");
   ASSERT_EQ(h.state.SIMCH, 1);
   h.feed("garbage");
   EXPECT_EQ(h.state.SIMCH, 0);
@@ -110,7 +110,7 @@ TEST(DispatchLine, ACorruptedLineClearsTheSimultaneousLevel) {
 
 TEST(DispatchLine, SetsTheTransferKindBeforeTheDecoderRuns) {
   Harness h;
-  h.feed("920303 10152D  QX1AW");  // task 2: the pseudo-user SYSOP
+  h.feed("920303 10152D  QX1A");  // task 2: the pseudo-user SYSOP
   EXPECT_EQ(h.state.XFER, 3);
   EXPECT_EQ(h.state.USER[2][up_ascii], 1);
 }

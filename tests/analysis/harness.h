@@ -64,7 +64,7 @@ inline std::string link_line(int day, int hour, int minute, char task, char port
 
 // A command line: stamp, task (12), then the user's callsign and the colon.
 inline std::string command_line(int day, int hour, char task, std::string_view command) {
-  return stamp(day, hour, 30) + task + "   QX1AW:" + std::string(command);
+  return stamp(day, hour, 30) + task + "   QX1A:" + std::string(command);
 }
 
 template <std::size_t R, std::size_t C>

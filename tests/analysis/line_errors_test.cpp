@@ -33,13 +33,13 @@ void fill_user_table(Harness& h) {
     h.feed("920303 10157 B2CONNECTED to N" + std::to_string(i));
 }
 
-const std::string kLine = "920303 1015Z   QX1AW:R";
+const std::string kLine = "920303 1015Z   QX1A:R";
 
 std::vector<ErrorCase> error_cases() {
   return {
       {"timing",
        [](Harness& h) {
-         report_line_error(h.errors, "TIMING ERROR IN LINE", 9, 0, 7, "920303 1015Z   QX1AW:R");
+         report_line_error(h.errors, "TIMING ERROR IN LINE", 9, 0, 7, "920303 1015Z   QX1A:R");
        },
        "TIMING ERROR IN LINE 7 " + blanks(6) + kLine + "\r\n", 9, 0},
       {"corrupted empty line", [](Harness& h) { h.feed(""); },
@@ -56,13 +56,13 @@ std::vector<ErrorCase> error_cases() {
        },
        "SIMULTANEOUS CHANNEL CONNECT OVER 12: ( 13 )\r\n", 12, 0},
       {"disconnect without connect",
-       [](Harness& h) { h.feed("920303 11057  2DISCONNECTED 1:QX1AW"); },
-       "DISC W/O CONN IN LINE 1 " + blanks(5) + "920303 11057  2DISCONNECTED 1:QX1AW\r\n", 13, 0},
+       [](Harness& h) { h.feed("920303 11057  2DISCONNECTED 1:QX1A"); },
+       "DISC W/O CONN IN LINE 1 " + blanks(5) + "920303 11057  2DISCONNECTED 1:QX1A\r\n", 13, 0},
       {"link failure without connect",
-       [](Harness& h) { h.feed("920303 11057  2LINK FAILURE with 1:QX1AW"); },
-       "LNKFL W/0 CONN IN LINE 1 " + blanks(4) + "920303 11057  2LINK FAILURE with 1:QX1AW\r\n", 14,
+       [](Harness& h) { h.feed("920303 11057  2LINK FAILURE with 1:QX1A"); },
+       "LNKFL W/0 CONN IN LINE 1 " + blanks(4) + "920303 11057  2LINK FAILURE with 1:QX1A\r\n", 14,
        0, false,
-       "LNKFL W/O CONN IN LINE 1 " + blanks(4) + "920303 11057  2LINK FAILURE with 1:QX1AW\r\n"},
+       "LNKFL W/O CONN IN LINE 1 " + blanks(4) + "920303 11057  2LINK FAILURE with 1:QX1A\r\n"},
       // Two-digit task: the text passes column 30, so the tab starts a new line.
       {"command task not found", [](Harness& h) { h.feed(kLine); },
        "TASKID 35 NOT FOUND IN LINE 1 \r\n" + blanks(29) + kLine + "\r\n", 14, 0},
@@ -70,19 +70,19 @@ std::vector<ErrorCase> error_cases() {
       {"command task not found, one digit",
        [](Harness& h) {
          h.lines_read = 4;
-         h.feed("920303 10157   QX1AW:R");
+         h.feed("920303 10157   QX1A:R");
        },
-       "TASKID 7 NOT FOUND IN LINE 5 920303 10157   QX1AW:R\r\n", 14, 0},
-      {"transfer task not found", [](Harness& h) { h.feed("920303 1015ZDB QX1AW YAPP"); },
-       "TASKID 35 NOT FOUND (FILE TRANSFER) 1 \r\n" + blanks(29) + "920303 1015ZDB QX1AW YAPP\r\n",
+       "TASKID 7 NOT FOUND IN LINE 5 920303 10157   QX1A:R\r\n", 14, 0},
+      {"transfer task not found", [](Harness& h) { h.feed("920303 1015ZDB QX1A YAPP"); },
+       "TASKID 35 NOT FOUND (FILE TRANSFER) 1 \r\n" + blanks(29) + "920303 1015ZDB QX1A YAPP\r\n",
        14, 1},
-      {"unknown command", [](Harness& h) { h.feed("920303 10152   QX1AW:X 12"); },
+      {"unknown command", [](Harness& h) { h.feed("920303 10152   QX1A:X 12"); },
        "FUNCTION ERROR IN LINE 1 WAS UNABLE TO DECODE=X\r\n", 10, 1},
-      {"colon at the end of the line", [](Harness& h) { h.feed("920303 10152   QX1AW:"); },
+      {"colon at the end of the line", [](Harness& h) { h.feed("920303 10152   QX1A:"); },
        "FUNCTION ERROR IN LINE 1 WAS UNABLE TO DECODE=\r\n", 10, 1},
-      {"upload without protocol", [](Harness& h) { h.feed("920303 10152DB QX1AW Xmodem"); },
+      {"upload without protocol", [](Harness& h) { h.feed("920303 10152DB QX1A Xmodem"); },
        "FUNCTION ERROR IN LINE 1 UNABLE TO DECODE (FILE XFER)\r\n", 11, 1, true},
-      {"download without protocol", [](Harness& h) { h.feed("920303 10152ub QX1AW Ymodem"); },
+      {"download without protocol", [](Harness& h) { h.feed("920303 10152ub QX1A Ymodem"); },
        "FUNCTION ERROR IN LINE 1 UNABLE TO DECODE (FILE XFER)\r\n", 12, 1},
       {"user table full",
        [](Harness& h) {

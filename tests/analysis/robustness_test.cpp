@@ -25,17 +25,17 @@ TEST(Robustness, EveryTaskCharacterOnEveryKindOfLine) {
   const char* events[] = {
       " B2CONNECTED to C",
       "  2CONNECTED to 1:P",
-      "  2DISCONNECTED 1:QX1AW",
+      "  2DISCONNECTED 1:QX1A",
       " A2DISCONNECTED",
-      "  2LINK FAILURE with 1:QX1AW",
+      "  2LINK FAILURE with 1:QX1A",
       " C2LINK FAILURE",
-      "   QX1AW:R",
-      "   QX1AW:F",
-      "   QX1AW:?",
-      "DB QX1AW YAPP",
-      "ub QX1AW",
-      "D  QX1AW",
-      "U  QX1AW",
+      "   QX1A:R",
+      "   QX1A:F",
+      "   QX1A:?",
+      "DB QX1A YAPP",
+      "ub QX1A",
+      "D  QX1A",
+      "U  QX1A",
       "END",
       "BEGIN",
   };
@@ -75,8 +75,8 @@ TEST(Robustness, DaysAndHoursOutsideTheTablesAreDropped) {
     for (const std::string& hour : two_character_numbers()) {
       // Columns 5-6 day, 8-9 hour; one task, so each connect closes the last.
       const std::string stamp = "9203" + day + " " + hour + "00" + "7";
-      h.feed(stamp + " A1CONNECTED to QX1AW");
-      h.feed(stamp + "   QX1AW:F");
+      h.feed(stamp + " A1CONNECTED to QX1A");
+      h.feed(stamp + "   QX1A:F");
       const int d = std::stoi(day), hr = std::stoi(hour);
       const bool in_table = d >= 0 && d <= 31 && hr >= 0 && hr <= 24;
       inside += in_table ? 1 : 0;
@@ -102,7 +102,7 @@ TEST(Robustness, AnyPortAndChannelCharacter) {
       std::string line = "920303 10157 ";
       line += static_cast<char>(p);
       line += static_cast<char>(ch);
-      line += "CONNECTED to QX1AW";
+      line += "CONNECTED to QX1A";
       h.feed(line);
       const bool numbered = p == ':' || ch == ':';
       inside += numbered || (p >= 'A' && p <= 'I') ? 1 : 0;

@@ -26,7 +26,7 @@ TEST(AnalysisState, StartsWithTheFourPseudoUsersAndNoRealOnes) {
 
 TEST(AnalysisState, InitialisingAgainForgetsEverythingDecoded) {
   Harness h;
-  h.feed(link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1AW"));
+  h.feed(link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1A"));
   h.feed(link_line(3, 10, 16, '2', ' ', '3', "CONNECTED to 1:K1ABC"));
   init_analysis_state(h.state);
   EXPECT_EQ(h.state.NUSERS, 5);

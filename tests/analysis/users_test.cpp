@@ -19,28 +19,28 @@ TEST(ExtractCallsign, CutsTheCallsignByTheRulesOfTheLine) {
   };
   const Case cases[] = {
       // The last word, without the port digit and colon in front of it.
-      {"920303 10157  2CONNECTED to 1:QX1AW", "QX1AW"},
-      {"920303 10157 B2CONNECTED to QX1AW", "QX1AW"},
+      {"920303 10157  2CONNECTED to 1:QX1A", "QX1A"},
+      {"920303 10157 B2CONNECTED to QX1A", "QX1A"},
       {"920303 10157  2CONNECTED to 2:SYSOP", "SYSOP"},
-      {"920303 10157 B2CONNECTED to QX1AW:X", "AW:X"},  // two dropped wherever the colon is
+      {"920303 10157 B2CONNECTED to QX1A:X", "AW:X"},  // two dropped wherever the colon is
       // Through digipeaters: from the first colon to the blank before "via".
-      {"920303 10157  2CONNECTED to 1:QX1AW via K1ABC-1,N2XYZ", "QX1AW"},
-      {"920303 10157  2CONNECTED to 1:QX1AW  via K1ABC", "QX1AW"},  // its last blank dropped
-      {"920303 10157  2CONNECTED to 1: QX1AW via K1ABC", "QX1AW"},  // its first blank dropped
-      {"920303 10157  2CONNECTED via K1ABC to 1:QX1AW", ""},       // "via" before the colon
+      {"920303 10157  2CONNECTED to 1:QX1A via K1ABC-1,N2XYZ", "QX1A"},
+      {"920303 10157  2CONNECTED to 1:QX1A  via K1ABC", "QX1A"},  // its last blank dropped
+      {"920303 10157  2CONNECTED to 1: QX1A via K1ABC", "QX1A"},  // its first blank dropped
+      {"920303 10157  2CONNECTED via K1ABC to 1:QX1A", ""},       // "via" before the colon
       // No colon: from column 1 to the blank before "via"; as that holds a
       // blank, its last character is dropped.
-      {"920303 10157 B2CONNECTED to QX1AW via K1ABC", "920303 10157 B2CONNECTED to W1A"},
+      {"920303 10157 B2CONNECTED to QX1A via K1ABC", "920303 10157 B2CONNECTED to W1A"},
       // One blank at the end: the scan stops there and the blank is dropped.
-      {"920303 10157  2CONNECTED to 1:QX1AW ", "QX1AW"},
-      {"920303 10157 B2CONNECTED to QX1AW ", "QX1AW"},
-      {"920303 10157 B2CONNECTED to QX1AW  ", ""},
+      {"920303 10157  2CONNECTED to 1:QX1A ", "QX1A"},
+      {"920303 10157 B2CONNECTED to QX1A ", "QX1A"},
+      {"920303 10157 B2CONNECTED to QX1A  ", ""},
       // A blank in column 1 is not taken: the word keeps it and loses it
       // with the port digit.
-      {" 1:QX1AW", ":QX1AW"},
-      {" QX1AW", "QX1AW"},
+      {" 1:QX1A", ":QX1A"},
+      {" QX1A", "QX1A"},
       // No blank to cut at: the whole line.
-      {"920303X10157ABCONNECTED:QX1AW", "0303X10157ABCONNECTED:QX1AW"},
+      {"920303X10157ABCONNECTED:QX1A", "0303X10157ABCONNECTED:QX1A"},
       {"", ""},
   };
   for (const Case& c : cases)
@@ -73,20 +73,20 @@ TEST(ConnectCallsign, OfNineCharactersIsCountedAndOfTenIsReported) {
   EXPECT_EQ(h.state.SIMCH, 0);
 
   // A port-letter line with "via" and no colon has a long callsign.
-  h.feed(link_line(3, 10, 9, '8', 'A', '1', "CONNECTED to QX1AW via K1ABC"));
+  h.feed(link_line(3, 10, 9, '8', 'A', '1', "CONNECTED to QX1A via K1ABC"));
   EXPECT_EQ(h.state.NUSERS, 6);
   // So has a line with no blank to cut at.
-  h.feed("920303X10157ABCONNECTED:QX1AW");
+  h.feed("920303X10157ABCONNECTED:QX1A");
   EXPECT_EQ(h.state.NUSERS, 6);
 }
 
 TEST(FindOrAddUser, AppendsNewCallsignsAndFindsKnownOnes) {
   Harness h;
   h.state.TASKID = 9;
-  EXPECT_EQ(find_or_add_user(h.state, "QX1AW"), 6);
+  EXPECT_EQ(find_or_add_user(h.state, "QX1A"), 6);
   EXPECT_EQ(h.state.USER[6][task_id], 9);
   EXPECT_EQ(find_or_add_user(h.state, "K1ABC"), 7);
-  EXPECT_EQ(find_or_add_user(h.state, "QX1AW"), 6);
+  EXPECT_EQ(find_or_add_user(h.state, "QX1A"), 6);
   EXPECT_EQ(h.state.X, 6);
   EXPECT_EQ(find_or_add_user(h.state, "w1aw"), 8);  // case matters
   EXPECT_EQ(find_or_add_user(h.state, "SYSOP"), 2);
@@ -123,17 +123,17 @@ TEST(ConnectOnAFullTable, CountsNothingButTheClosesAlreadyMade) {
 
 TEST(FindUserByTask, FindsThePseudoUsersUntilARealConnectTakesTheirTask) {
   Harness h;
-  h.feed("920303 10002   QX1AW:R");
+  h.feed("920303 10002   QX1A:R");
   EXPECT_EQ(h.user(2)[msgs_read], 1);  // SYSOP
 
-  h.feed(link_line(3, 10, 5, '2', 'A', '1', "CONNECTED to QX1AW"));
-  h.feed("920303 10102   QX1AW:R");
+  h.feed(link_line(3, 10, 5, '2', 'A', '1', "CONNECTED to QX1A"));
+  h.feed("920303 10102   QX1A:R");
   EXPECT_EQ(h.user(6)[msgs_read], 1);
   EXPECT_EQ(h.user(2)[msgs_read], 1);
 
   h.feed(link_line(3, 10, 15, '2', 'A', '1', "DISCONNECTED"));
   EXPECT_EQ(find_user_by_task(h.state, 2), 0);
-  h.feed("920303 10202   QX1AW:R");
+  h.feed("920303 10202   QX1A:R");
   EXPECT_NE(h.printed().find("TASKID 2 NOT FOUND IN LINE"), std::string::npos);
 }
 
@@ -141,7 +141,7 @@ TEST(FindUserByTask, TakesTaskZeroForTheFirstSlotHoldingNoTask) {
   Harness h;
   EXPECT_EQ(find_user_by_task(h.state, 0), 5);
   // A connect on task 1 takes it from the pseudo-user of slot 1.
-  h.feed(link_line(3, 10, 5, '1', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(3, 10, 5, '1', 'A', '1', "CONNECTED to QX1A"));
   EXPECT_EQ(find_user_by_task(h.state, 0), 1);
   EXPECT_EQ(find_user_by_task(h.state, 1), 6);
   EXPECT_EQ(h.state.X, 6);
@@ -166,7 +166,7 @@ TEST(UserLookups, AgreeWithASearchInSlotOrderAfterAnyEvents) {
   Harness h;
   std::mt19937 random(4);
   const std::string tasks = "0123456789AB";
-  const std::string calls[] = {"QX1AW", "K1ABC", "SYSOP", "", "N2XYZ", "WAKEUP", "KA1B", "W2"};
+  const std::string calls[] = {"QX1A", "K1ABC", "SYSOP", "", "N2XYZ", "WAKEUP", "KA1B", "W2"};
   auto pick = [&](auto& from, std::size_t n) { return from[random() % n]; };
   for (int i = 0; i < 20000; ++i) {
     const char task = pick(tasks, tasks.size());
@@ -181,7 +181,7 @@ TEST(UserLookups, AgreeWithASearchInSlotOrderAfterAnyEvents) {
     } else if (event < 8) {
       h.feed(std::string("920303 1200") + task + (i % 2 ? "BEGIN" : "END"));
     } else {
-      h.feed(std::string("920303 1200") + task + "   QX1AW:R");
+      h.feed(std::string("920303 1200") + task + "   QX1A:R");
     }
     for (char t : tasks) {
       const float task_value = task_number(std::string("920303 1200") + t);
@@ -195,7 +195,7 @@ TEST(UserLookups, AgreeWithASearchInSlotOrderAfterAnyEvents) {
 
 TEST(UserLookups, FollowATableRewrittenDirectlyOnceToldSo) {
   Harness h;
-  h.feed(link_line(3, 10, 0, '7', 'A', '1', "CONNECTED to QX1AW"));
+  h.feed(link_line(3, 10, 0, '7', 'A', '1', "CONNECTED to QX1A"));
   h.feed(link_line(3, 10, 0, '8', 'A', '1', "CONNECTED to K1ABC"));
   // Exchange slots 6 and 7, as the report's sort does.
   std::swap(h.state.USER_S[6], h.state.USER_S[7]);
@@ -203,7 +203,7 @@ TEST(UserLookups, FollowATableRewrittenDirectlyOnceToldSo) {
   forget_user_index(h.state);
   EXPECT_EQ(find_user_by_task(h.state, 7), 7);
   EXPECT_EQ(find_or_add_user(h.state, "K1ABC"), 6);
-  EXPECT_EQ(find_or_add_user(h.state, "QX1AW"), 7);
+  EXPECT_EQ(find_or_add_user(h.state, "QX1A"), 7);
 }
 
 }  // namespace
