@@ -22,7 +22,7 @@ TEST(ExtractCallsign, CutsTheCallsignByTheRulesOfTheLine) {
       {"920303 10157  2CONNECTED to 1:QX1A", "QX1A"},
       {"920303 10157 B2CONNECTED to QX1A", "QX1A"},
       {"920303 10157  2CONNECTED to 2:SYSOP", "SYSOP"},
-      {"920303 10157 B2CONNECTED to QX1A:X", "AW:X"},  // two dropped wherever the colon is
+      {"920303 10157 B2CONNECTED to QX1A:X", "1A:X"},  // two dropped wherever the colon is
       // Through digipeaters: from the first colon to the blank before "via".
       {"920303 10157  2CONNECTED to 1:QX1A via K1ABC-1,N2XYZ", "QX1A"},
       {"920303 10157  2CONNECTED to 1:QX1A  via K1ABC", "QX1A"},  // its last blank dropped
@@ -30,7 +30,7 @@ TEST(ExtractCallsign, CutsTheCallsignByTheRulesOfTheLine) {
       {"920303 10157  2CONNECTED via K1ABC to 1:QX1A", ""},       // "via" before the colon
       // No colon: from column 1 to the blank before "via"; as that holds a
       // blank, its last character is dropped.
-      {"920303 10157 B2CONNECTED to QX1A via K1ABC", "920303 10157 B2CONNECTED to W1A"},
+      {"920303 10157 B2CONNECTED to QX1A via K1ABC", "920303 10157 B2CONNECTED to QX1"},
       // One blank at the end: the scan stops there and the blank is dropped.
       {"920303 10157  2CONNECTED to 1:QX1A ", "QX1A"},
       {"920303 10157 B2CONNECTED to QX1A ", "QX1A"},
