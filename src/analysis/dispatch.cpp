@@ -26,7 +26,7 @@ int transfer_kind(std::string_view line) {
 
 }  // namespace
 
-float field_value(std::string_view line, int first, int last) {
+float field_value_slow(std::string_view line, int first, int last) {
   if (first < 1) first = 1;
   if (last < first || static_cast<std::size_t>(first) > line.size()) return 0;
   std::string_view field = line.substr(first - 1, last - first + 1);
@@ -51,14 +51,6 @@ float field_value(std::string_view line, int first, int last) {
   }
   if (digits <= kExactDigits) value = static_cast<double>(whole);
   return static_cast<float>(negative ? -value : value);
-}
-
-// A line without a column 12 has no task character; it gets 0, and the
-// dispatch never hands such a line to a handler that needs its task.
-float task_number(std::string_view line) {
-  if (line.size() < 12) return 0;
-  int c = static_cast<unsigned char>(line[11]);
-  return static_cast<float>(c > '9' ? c - 55 : c - '0');
 }
 
 void dispatch_line(LineContext& ctx) {

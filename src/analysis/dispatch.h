@@ -19,9 +19,26 @@ struct LineContext {
 
 void dispatch_line(LineContext& ctx);
 
+float field_value_slow(std::string_view line, int first, int last);
+
 // A number read from columns first..last (1-based) of a line.
-float field_value(std::string_view line, int first, int last);
-// TASKID of the character in column 12.
-float task_number(std::string_view line);
+inline float field_value(std::string_view line, int first, int last) {
+  // Nearly every field read is two digits of a timestamp.
+  if (last == first + 1 && first >= 1 && static_cast<std::size_t>(last) <= line.size()) {
+    unsigned a = static_cast<unsigned char>(line[first - 1]) - '0';
+    unsigned b = static_cast<unsigned char>(line[first]) - '0';
+    if (a < 10 && b < 10) return static_cast<float>(a * 10 + b);
+  }
+  return field_value_slow(line, first, last);
+}
+
+// TASKID of the character in column 12. A line without a column 12 has no
+// task character; it gets 0, and the dispatch never hands such a line to a
+// handler that needs its task.
+inline float task_number(std::string_view line) {
+  if (line.size() < 12) return 0;
+  int c = static_cast<unsigned char>(line[11]);
+  return static_cast<float>(c > '9' ? c - 55 : c - '0');
+}
 
 }  // namespace pakstat

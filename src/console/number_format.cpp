@@ -98,6 +98,22 @@ std::string exponent_text(int exp) {
 }  // namespace
 
 std::string number_form(double value) {
+  if (value >= -9999999 && value <= 9999999) {
+    long whole = static_cast<long>(value);
+    if (static_cast<double>(whole) == value) {
+      // A whole number of at most 7 digits is written as it is.
+      char buf[12];
+      char* p = buf + sizeof buf;
+      *--p = ' ';
+      unsigned long n = static_cast<unsigned long>(whole < 0 ? -whole : whole);
+      do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+      } while (n != 0);
+      *--p = whole < 0 ? '-' : ' ';
+      return std::string(p, buf + sizeof buf);
+    }
+  }
   Decimal d = to_decimal(value);
   std::string s = d.negative ? "-" : " ";
   if (d.digits.empty()) return s + "0 ";

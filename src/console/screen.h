@@ -62,7 +62,6 @@ class Screen : public Sink {
   void set_listener(ScreenListener* listener) { listener_ = listener; }
 
  private:
-  void put_char(unsigned char c);
   void next_row();
   void notify();
 

@@ -51,16 +51,21 @@ bool LineReader::fill() {
   if (n < 0) fail_with_errno(static_cast<int>(-n));
   if (n == 0) {
     eof_ = true;
+    ctrl_z_ = end_;
     return false;
   }
+  // Searched once per read, so that a line needs only the search for its end.
+  const char* fresh = buffer_.data() + end_;
+  const char* z = static_cast<const char*>(std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(n)));
   end_ += static_cast<std::size_t>(n);
+  ctrl_z_ = z ? static_cast<std::size_t>(z - buffer_.data()) : end_;
   return true;
 }
 
 bool LineReader::at_end() {
   if (stopped_) return true;
   if (begin_ == end_ && !fill()) return true;
-  if (buffer_[begin_] == kCtrlZ) stopped_ = true;
+  if (ctrl_z_ == begin_) stopped_ = true;
   return stopped_;
 }
 
@@ -69,21 +74,19 @@ std::string_view LineReader::read_line() {
   std::size_t scanned = begin_;
   for (;;) {
     const char* base = buffer_.data();
-    std::size_t size = end_ - scanned;
-    const char* lf = static_cast<const char*>(std::memchr(base + scanned, '\n', size));
-    std::size_t stop = lf ? static_cast<std::size_t>(lf - base) : end_;
-    const char* z = static_cast<const char*>(std::memchr(base + scanned, kCtrlZ, stop - scanned));
-    if (z) {
-      std::string_view line(base + begin_, static_cast<std::size_t>(z - base) - begin_);
-      stopped_ = true;
-      begin_ = end_;
-      return line;
-    }
+    const char* lf = static_cast<const char*>(std::memchr(base + scanned, '\n', ctrl_z_ - scanned));
     if (lf) {
+      std::size_t stop = static_cast<std::size_t>(lf - base);
       std::size_t len = stop - begin_;
       if (len > 0 && base[stop - 1] == '\r') --len;
       std::string_view line(base + begin_, len);
       begin_ = stop + 1;
+      return line;
+    }
+    if (ctrl_z_ < end_) {
+      std::string_view line(base + begin_, ctrl_z_ - begin_);
+      stopped_ = true;
+      begin_ = end_;
       return line;
     }
     std::size_t held = end_ - begin_;
@@ -92,7 +95,7 @@ std::string_view LineReader::read_line() {
       begin_ = end_;
       return line;
     }
-    scanned = begin_ + held;  // fill moved the held bytes to the front
+    scanned = held;  // fill moved the held bytes to the front
   }
 }
 

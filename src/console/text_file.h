@@ -36,10 +36,11 @@ class LineReader {
   FileSystem& fs_;
   int fd_;
   std::vector<char> buffer_;
-  std::size_t begin_ = 0;  // first unread byte
-  std::size_t end_ = 0;    // end of the bytes held
-  bool eof_ = false;       // the file has no more bytes
-  bool stopped_ = false;   // a Ctrl-Z was met
+  std::size_t begin_ = 0;   // first unread byte
+  std::size_t end_ = 0;     // end of the bytes held
+  std::size_t ctrl_z_ = 0;  // the first Ctrl-Z held at or after begin_, or end_
+  bool eof_ = false;        // the file has no more bytes
+  bool stopped_ = false;    // a Ctrl-Z was met
 };
 
 // A file created (or replaced) for writing, buffered. Failures are thrown.

@@ -1,6 +1,9 @@
 #include "driver/run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "analysis/dispatch.h"
@@ -11,6 +14,43 @@
 
 namespace pakstat {
 namespace {
+
+// The first 11 characters of the last line of the month, kept without
+// allocating, and compared byte by byte as unsigned codes.
+class Timestamp {
+ public:
+  explicit Timestamp(std::string_view s) { assign(s); }
+  void assign(std::string_view s) {
+    if (s.size() == sizeof bytes_) {
+      std::memcpy(bytes_, s.data(), sizeof bytes_);
+      size_ = sizeof bytes_;
+      return;
+    }
+    size_ = std::min(s.size(), sizeof bytes_);
+    std::memcpy(bytes_, s.data(), size_);
+  }
+  std::string_view view() const { return {bytes_, size_}; }
+  // Whether `s` sorts before this timestamp (a beginning of the other sorts first).
+  bool after(std::string_view s) const {
+    if (s.size() == sizeof bytes_ && size_ == sizeof bytes_) {
+      std::uint64_t a, b;
+      std::memcpy(&a, s.data(), 8);
+      std::memcpy(&b, bytes_, 8);
+      if (a != b) return __builtin_bswap64(a) < __builtin_bswap64(b);
+      for (std::size_t i = 8; i < sizeof bytes_; ++i) {
+        unsigned char x = static_cast<unsigned char>(s[i]);
+        unsigned char y = static_cast<unsigned char>(bytes_[i]);
+        if (x != y) return x < y;
+      }
+      return false;
+    }
+    return s < view();
+  }
+
+ private:
+  char bytes_[11];
+  std::size_t size_ = 0;
+};
 
 class Run {
  public:
@@ -83,31 +123,36 @@ class Run {
 
   void read_month() {
     ErrorOutput errors{screen_, printer_.get()};
-    const bool suppressed = settings_.printing_suppressed();
+    Timestamp last(run_.last_timestamp);
+    long counter_due = 10;
     while (!log_->at_end()) {
       std::string_view line = log_->read_line();
       ++run_.lines_read;
-      int row = 0, column = 0;
-      if (suppressed) {
-        row = cursor_row(screen_);
-        column = cursor_column(screen_);
+      if (run_.lines_read == counter_due) {
+        counter_due += 10;
+        show_counter();
       }
-      if (run_.lines_read % 10 == 0) {
-        set_colour(screen_, 10, 0);
-        move_cursor(screen_, 25, 45);
-        put_number(screen_, static_cast<double>(run_.lines_read), Sep::stay);
-      }
-      if (suppressed) restore_cursor(row, column);
-
       std::string_view stamp = line.substr(0, 11);
-      if (stamp < std::string_view(run_.last_timestamp))
+      if (last.after(stamp))
         report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, run_.lines_read, line);
-      if (is_following_month(run_.first_month, field_value(line, 3, 4))) return;
-      run_.last_timestamp.assign(stamp);
+      if (is_following_month(run_.first_month, field_value(line, 3, 4))) break;
+      last.assign(stamp);
 
       LineContext ctx{*state_, run_.dates, errors, run_.lines_read, line};
       dispatch_line(ctx);
     }
+    run_.last_timestamp = std::string(last.view());
+  }
+
+  // The counter on row 25; with printing suppressed the cursor goes back to
+  // where the screen's lines are written.
+  void show_counter() {
+    int row = cursor_row(screen_);
+    int column = cursor_column(screen_);
+    set_colour(screen_, 10, 0);
+    move_cursor(screen_, 25, 45);
+    put_number(screen_, static_cast<double>(run_.lines_read), Sep::stay);
+    if (settings_.printing_suppressed()) restore_cursor(row, column);
   }
 
   // move_cursor cannot reach the waiting column past 80; writing there again
