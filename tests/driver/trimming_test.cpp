@@ -1,5 +1,6 @@
 #include "driver/trimming.h"
 
+#include <fcntl.h>
 #include <cerrno>
 
 #include "board_fixture.h"
@@ -101,6 +102,47 @@ TEST_F(TrimmingTest, ALogTheBoardBeganMeanwhileIsKeptAfterTheCopiedLines) {
             std::string::npos);
   EXPECT_NE(screen.row_text(2).find("LOG.BAK HOLDS THE WHOLE OLD LOG, LOG.603 ITS FIRST MONTH."),
             std::string::npos);
+}
+
+// The board writes a line under the log's name right after the log has been
+// renamed, as a running board would.
+class BoardStillRunning : public FileSystem {
+ public:
+  explicit BoardStillRunning(FileSystem& real) : real_(real) {}
+  int open(const std::string& n, int f, int m) override { return real_.open(n, f, m); }
+  long read(int fd, char* b, std::size_t s) override { return real_.read(fd, b, s); }
+  long write(int fd, const char* b, std::size_t s) override { return real_.write(fd, b, s); }
+  int close(int fd) override { return real_.close(fd); }
+  int fsync(int fd) override { return real_.fsync(fd); }
+  int rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
+  int rename_no_replace(const std::string& a, const std::string& b) override {
+    int r = real_.rename_no_replace(a, b);
+    if (r == 0 && b == kBackupName) {
+      int fd = real_.open("LOG.BB", O_WRONLY | O_CREAT | O_APPEND, 0666);
+      std::string line = "260501 0000A  cmd:R 1\n";
+      real_.write(fd, line.data(), line.size());
+      real_.close(fd);
+    }
+    return r;
+  }
+  int unlink(const std::string& n) override { return real_.unlink(n); }
+  int link(const std::string& a, const std::string& b) override { return real_.link(a, b); }
+  int exists(const std::string& n) override { return real_.exists(n); }
+
+ private:
+  FileSystem& real_;
+};
+
+TEST_F(TrimmingTest, LinesTheBoardWritesWhileTheLogIsTrimmedAreKept) {
+  settings("LOG.BB", true);
+  put("LOG.BB", log_lines("\n"));
+  BoardStillRunning board(*files_);
+  Platform p{screen_, keys_, board, clock_, printer_};
+  EXPECT_EQ(run_program(p), 0);
+  EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\r\n");
+  EXPECT_EQ(get("LOG.BAK"), log_lines("\n"));
+  EXPECT_EQ(get("LOG.603"), march_crlf());
+  EXPECT_FALSE(has(kBoardLogAside));
 }
 
 TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
