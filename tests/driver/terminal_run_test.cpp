@@ -1,0 +1,310 @@
+// The built program on an 80 x 25 pseudo-terminal, printing suppressed, with a
+// log whose callsigns and command texts carry terminal control bytes. The
+// line errors put those bytes on the screen: only the program's own control
+// sequences may reach the terminal, and each log byte must show as its glyph.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// A terminal that takes only what the renderer may send: cursor position,
+// colour and blink, erase; text as UTF-8 of printable characters. Anything
+// else is recorded as a problem, with where it stood in the output.
+struct StrictTerminal {
+  std::array<std::array<std::string, 80>, 25> grid;
+  int row = 1;
+  int column = 1;
+  std::vector<std::string> problems;
+
+  StrictTerminal() {
+    for (auto& r : grid)
+      r.fill(" ");
+  }
+
+  std::string row_text(int r) const {
+    std::string s;
+    for (const std::string& g : grid[r - 1])
+      s += g;
+    return s;
+  }
+  std::string screen_text() const {
+    std::string s;
+    for (int r = 1; r <= 25; ++r)
+      s += row_text(r) + "\n";
+    return s;
+  }
+
+  void feed(std::string_view out) {
+    // The hand-back ends with a line feed, which the terminal's output
+    // processing turns into CR LF.
+    if (out.ends_with("\r\n"))
+      out.remove_suffix(2);
+    else
+      problems.push_back("output does not end with the hand-back's line end");
+    std::size_t i = 0;
+    while (i < out.size()) {
+      unsigned char b = static_cast<unsigned char>(out[i]);
+      if (b == 0x1b) {
+        i = control_sequence(out, i);
+      } else if (b < 0x20 || b == 0x7f) {
+        problem(out, i, "raw control byte " + std::to_string(b));
+        ++i;
+      } else {
+        i = character(out, i);
+      }
+    }
+  }
+
+ private:
+  void problem(std::string_view out, std::size_t at, const std::string& what) {
+    std::string context;
+    for (char c : out.substr(at > 20 ? at - 20 : 0, 40)) {
+      unsigned char u = static_cast<unsigned char>(c);
+      if (u >= 0x20 && u < 0x7f) {
+        context += c;
+      } else {
+        context += '<';
+        context += std::to_string(u);
+        context += '>';
+      }
+    }
+    problems.push_back(what + " at byte " + std::to_string(at) + " near: " + context);
+  }
+
+  static std::vector<int> numbers(std::string_view params) {
+    std::vector<int> n{0};
+    for (char c : params) {
+      if (c == ';')
+        n.push_back(0);
+      else
+        n.back() = n.back() * 10 + (c - '0');
+    }
+    return n;
+  }
+
+  // ESC [ digits-and-semicolons final; nothing else is the program's own.
+  std::size_t control_sequence(std::string_view out, std::size_t at) {
+    if (at + 1 >= out.size() || out[at + 1] != '[') {
+      problem(out, at, "escape not followed by [");
+      return at + 1;
+    }
+    std::size_t i = at + 2;
+    while (i < out.size() && ((out[i] >= '0' && out[i] <= '9') || out[i] == ';'))
+      ++i;
+    if (i >= out.size()) {
+      problem(out, at, "unfinished control sequence");
+      return i;
+    }
+    std::string_view params = out.substr(at + 2, i - at - 2);
+    char final = out[i];
+    std::vector<int> n = numbers(params);
+    bool ok = false;
+    if (final == 'H') {
+      if (params.empty()) {
+        row = column = 1;
+        ok = true;
+      } else if (n.size() == 2 && n[0] >= 1 && n[0] <= 25 && n[1] >= 1 && n[1] <= 80) {
+        row = n[0];
+        column = n[1];
+        ok = true;
+      }
+    } else if (final == 'J') {
+      ok = params == "2";
+      if (ok)
+        for (auto& r : grid)
+          r.fill(" ");
+    } else if (final == 'm') {
+      ok = true;
+      for (int v : n)
+        ok = ok && (v == 0 || v == 5 || (v >= 30 && v <= 37) || (v >= 40 && v <= 47) ||
+                    (v >= 90 && v <= 97));
+    }
+    if (!ok) problem(out, at, "foreign control sequence");
+    return i + 1;
+  }
+
+  // One UTF-8 character, strictly decoded; C1 controls (U+0080 to U+009F)
+  // act on a UTF-8 terminal as well and are problems too.
+  std::size_t character(std::string_view out, std::size_t at) {
+    unsigned char b = static_cast<unsigned char>(out[at]);
+    std::size_t len = b < 0x80             ? 1
+                      : (b & 0xE0) == 0xC0 ? 2
+                      : (b & 0xF0) == 0xE0 ? 3
+                      : (b & 0xF8) == 0xF0 ? 4
+                                           : 0;
+    if (len == 0 || at + len > out.size()) {
+      problem(out, at, "not UTF-8: byte " + std::to_string(b));
+      return at + 1;
+    }
+    unsigned cp = len == 1 ? b : b & (0x7F >> len);
+    for (std::size_t k = 1; k < len; ++k) {
+      unsigned char c = static_cast<unsigned char>(out[at + k]);
+      if ((c & 0xC0) != 0x80) {
+        problem(out, at, "not UTF-8: byte " + std::to_string(b));
+        return at + 1;
+      }
+      cp = cp << 6 | (c & 0x3F);
+    }
+    constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+      problem(out, at, "malformed UTF-8");
+    else if (cp >= 0x80 && cp <= 0x9F)
+      problem(out, at, "C1 control, code point " + std::to_string(cp));
+    else if (column > 80)
+      problem(out, at, "text past column 80");
+    else
+      grid[row - 1][column++ - 1] = std::string(out.substr(at, len));
+    return at + len;
+  }
+};
+
+class TerminalRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pakstat-pty-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+
+  void put(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
+  }
+
+  // Runs the program on a fresh 80 x 25 terminal, answering the settings
+  // review with Enter; gives its wait status, or -1 when it did not end.
+  int run_on_terminal() {
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) return -1;
+    if (pid == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(120);
+      setenv("TERM", "xterm", 1);
+      unsetenv("NO_COLOR");
+      execl(PAKSTAT_BINARY, "pakstat", static_cast<char*>(nullptr));
+      _exit(121);
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool answered = false;
+    int status = -1;
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buf[4096];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+        // EIO: every holder of the terminal's other side is gone.
+        if (n < 0 && errno == EIO) break;
+      }
+      // Typed only once the prompt is drawn: by then input is raw and
+      // not echoed by the terminal.
+      if (!answered && output_.find("CHANGE THE ABOVE") != std::string::npos) {
+        answered = write(master, "\r", 1) == 1;
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        close(master);
+        return -1;
+      }
+    }
+    waitpid(pid, &status, 0);
+    close(master);
+    return status;
+  }
+
+  std::string dir_;
+  std::string output_;
+};
+
+// A log line and what the screen must show of it: the same line with every
+// byte as its code page 437 glyph.
+struct HostileLine {
+  std::string bytes;
+  std::string glyphs;
+};
+
+TEST_F(TerminalRun, LogBytesShowAsGlyphsAndOnlyTheProgramsOwnSequencesReachTheTerminal) {
+  using namespace std::string_literals;
+  // Between them every C0 control byte (but 10, the line end, and 26, which
+  // ends the log wherever it stands), DEL and every C1 byte.
+  const std::vector<HostileLine> shown = {
+      // No event and no colon: "DATA CORRUPTED IN LINE" with the whole line.
+      {"261101 0100Z \x1b[2J\x1b[31mRED\x1b[0m\x07\x00\x7f"s, "261101 0100Z ←[2J←[31mRED←[0m• ⌂"},
+      {"261101 0101Z \x1b]0;pwned\x07 bel-ended"s, "261101 0101Z ←]0;pwned• bel-ended"},
+      {"261101 0102Z \x1b]0;owned\x1b\\ st-ended"s, "261101 0102Z ←]0;owned←\\ st-ended"},
+      {"261101 0103Z \x9b"
+       "2J\x9b"
+       "31m\x9d"
+       "0;t\x9c\x90q\x84"s,
+       "261101 0103Z ¢2J¢31m¥0;t£Éqä"},
+      // UTF-8 in the log is bytes too, never passed on as characters.
+      {"261101 0104Z \xe2\x80\xae\xc2\x9b\x1b\\ utf8"s, "261101 0104Z ΓÇ«┬¢←\\ utf8"},
+      // A callsign too long to be one: "CONN: INVALID CALLSIGN".
+      {"261101 0105A A1CONNECTED to \x1b[2J\x1b]0;x\x07Q"s,
+       "261101 0105A A1CONNECTED to ←[2J←]0;x•Q"},
+      // A disconnect nobody connected: "DISC W/O CONN IN LINE".
+      {"261101 0106C C1DISCONNECTED fm \x1b[6n\x05"s, "261101 0106C C1DISCONNECTED fm ←[6n♣"},
+      // A command of a task nobody holds: "TASKID 35 NOT FOUND IN LINE".
+      {"261101 0107Z  cmd:\x1b[H\x1b[K\x08\r\x0c\x09\x0b\x0e\x18"s,
+       "261101 0107Z  cmd:←[H←[K◘♪♀○♂♫↑"},
+      {"261101 0108Z \x01\x02\x03\x04\x05\x06\x07\x08\x09\x0b\x0c\x0d\x0e\x0f"
+       "\x10\x11\x12\x13\x14\x15\x16\x17\x18\x19\x1b\x1c\x1d\x1e\x1f"s,
+       "261101 0108Z ☺☻♥♦♣♠•◘○♂♀♪♫☼►◄↕‼¶§▬↨↑↓←∟↔▲▼"},
+      {"261101 0109Z \x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8a\x8b\x8c\x8d\x8e\x8f"
+       "\x90\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9a\x9b\x9c\x9d\x9e\x9f"s,
+       "261101 0109Z ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"},
+  };
+  std::string log = "261101 00001  cmd:R 1\r\n";
+  for (const HostileLine& line : shown)
+    log += line.bytes + "\r\n";
+  // A station whose callsign is itself a control sequence, short enough to
+  // be valid; its unknown command shows only the byte after the colon.
+  log += "261101 0200B B1CONNECTED to \x1b[5n\r\n";
+  log += "261101 0201B  cmd:\x1b]2;t\x07\r\n";
+  log += "261101 0202B B1DISCONNECTED fm \x1b[5n\r\n";
+  // Out of order: "TIMING ERROR IN LINE", then decoded as a corrupted line.
+  const HostileLine late{
+      "261101 0001Z \x1b[?1049h\x1b"
+      "c\x1bP\x7f"s,
+      "261101 0001Z ←[?1049h←c←P⌂"};
+  log += late.bytes + "\r\n";
+  put("LOG.BB", log);
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+
+  int status = run_on_terminal();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  StrictTerminal terminal;
+  terminal.feed(output_);
+  EXPECT_TRUE(terminal.problems.empty()) << ::testing::PrintToString(terminal.problems);
+
+  std::string screen = terminal.screen_text();
+  for (const HostileLine& line : shown)
+    EXPECT_NE(screen.find(line.glyphs), std::string::npos) << line.glyphs << "\n" << screen;
+  EXPECT_NE(screen.find("TIMING ERROR IN LINE"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(late.glyphs), std::string::npos) << screen;
+  // The one character after the colon of an unknown command, as its glyph.
+  EXPECT_NE(screen.find("FUNCTION ERROR IN LINE 13 WAS UNABLE TO DECODE=←"), std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("DONE."), std::string::npos) << screen;
+}
+
+}  // namespace
