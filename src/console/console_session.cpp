@@ -49,7 +49,10 @@ std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std:
   if (!terminal) {
     s->transcript_ = std::make_unique<Transcript>(s->out_);
     s->screen_.set_listener(s->transcript_.get());
-    s->keyboard_ = std::make_unique<PipedKeyboard>(in_fd);
+    // Whatever the transcript holds is written before the program waits.
+    s->out_.set_buffered(true);
+    FdOutput* out = &s->out_;
+    s->keyboard_ = std::make_unique<PipedKeyboard>(in_fd, [out] { out->flush(); });
     return s;
   }
   bool colour = !env_set("NO_COLOR");
@@ -74,6 +77,7 @@ void ConsoleSession::finish() {
   finished_ = true;
   if (transcript_) {
     transcript_->finish(screen_);
+    out_.flush();
     return;
   }
   if (!renderer_) return;

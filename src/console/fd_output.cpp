@@ -22,6 +22,22 @@ int write_all(int fd, std::string_view bytes) {
 
 void FdOutput::write(std::string_view bytes) {
   if (broken_) return;
+  if (buffered_) {
+    held_.append(bytes);
+    if (held_.size() >= 64 * 1024) flush();
+    return;
+  }
+  if (int err = write_all(fd_, bytes)) {
+    broken_ = true;
+    fail_with_errno(err);
+  }
+}
+
+void FdOutput::flush() {
+  if (held_.empty()) return;
+  std::string bytes;
+  bytes.swap(held_);
+  if (broken_) return;
   if (int err = write_all(fd_, bytes)) {
     broken_ = true;
     fail_with_errno(err);

@@ -71,6 +71,7 @@ LpSpooler::LpSpooler(std::vector<std::string> command) : command_(std::move(comm
 
 LpSpooler::~LpSpooler() {
   if (pid_ >= 0) {
+    if (!held_.empty()) write_all(pipe_fd_, held_);  // how it went can no longer be told
     close_fd(pipe_fd_);
     wait_for_spooler();
   }
@@ -130,6 +131,14 @@ void LpSpooler::start() {
 void LpSpooler::write(std::string_view bytes) {
   if (bytes.empty()) return;
   if (pid_ < 0) start();
+  // Held, so that the job goes out in large writes rather than one per item.
+  held_.append(bytes);
+  if (held_.size() >= kHeldBytes) send_held();
+}
+
+void LpSpooler::send_held() {
+  std::string bytes;
+  bytes.swap(held_);
   if (write_all(pipe_fd_, bytes) == 0) return;
   // The spooler stopped reading (EPIPE): it has ended or is about to.
   close_fd(pipe_fd_);
@@ -139,6 +148,7 @@ void LpSpooler::write(std::string_view bytes) {
 
 void LpSpooler::close() {
   if (pid_ < 0) return;
+  if (!held_.empty()) send_held();
   close_fd(pipe_fd_);
   std::string detail = wait_for_spooler();
   if (!detail.empty()) fail(detail);

@@ -35,6 +35,8 @@ class LpSpooler : public ByteOutput {
 
  private:
   void start();
+  // Writes what is held to the spooler; fails like write.
+  void send_held();
   // Waits for the spooler; empty when it exited with status 0, else what to
   // show under "Device fault".
   std::string wait_for_spooler();
@@ -46,6 +48,8 @@ class LpSpooler : public ByteOutput {
   int pipe_fd_ = -1;
   int out_fd_ = -1;  // the spooler's captured standard output
   int err_fd_ = -1;  // and its standard error
+  static constexpr std::size_t kHeldBytes = 64 * 1024;
+  std::string held_;
 };
 
 }  // namespace pakstat
