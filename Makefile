@@ -27,3 +27,34 @@ install: build
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- Hardening: sanitizers and fuzzing --------------------------------------
+# `make sanitize` builds everything under AddressSanitizer and
+# UndefinedBehaviorSanitizer in $(ASAN_BUILD) and runs every test there.
+# `make fuzz` runs the log fuzzer (clang and its libFuzzer runtime) for
+# FUZZ_SECONDS; what it learns stays in $(FUZZ_BUILD)/corpus, and a crash is
+# saved in $(FUZZ_BUILD)/ and fails the target.
+ASAN_BUILD ?= build-asan
+SANITIZE_CXX ?= g++
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+FUZZ_BUILD ?= build-fuzz
+FUZZ_CXX ?= clang++
+FUZZ_SECONDS ?= 300
+
+.PHONY: sanitize fuzz
+
+sanitize:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_CXX_COMPILER=$(SANITIZE_CXX) -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)"
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+fuzz:
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/log_fuzzer $(FUZZ_BUILD)/corpus fuzz/corpus -dict=fuzz/log.dict \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=$(FUZZ_BUILD)/ \
+	  -print_final_stats=1

@@ -65,8 +65,21 @@ bool LineReader::fill() {
 bool LineReader::at_end() {
   if (stopped_) return true;
   if (begin_ == end_ && !fill()) return true;
-  if (ctrl_z_ == begin_) stopped_ = true;
+  if (ctrl_z_ == begin_) {
+    stopped_ = true;
+    rest_ = begin_ + 1;
+  }
   return stopped_;
+}
+
+bool LineReader::resume_after_ctrl_z() {
+  if (!stopped_) return false;
+  stopped_ = false;
+  begin_ = rest_;
+  const char* base = buffer_.data();
+  const char* z = static_cast<const char*>(std::memchr(base + begin_, kCtrlZ, end_ - begin_));
+  ctrl_z_ = z ? static_cast<std::size_t>(z - base) : end_;
+  return true;
 }
 
 std::string_view LineReader::read_line() {
@@ -86,7 +99,8 @@ std::string_view LineReader::read_line() {
     if (ctrl_z_ < end_) {
       std::string_view line(base + begin_, ctrl_z_ - begin_);
       stopped_ = true;
-      begin_ = end_;
+      rest_ = ctrl_z_ + 1;
+      begin_ = rest_;
       return line;
     }
     std::size_t held = end_ - begin_;

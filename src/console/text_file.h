@@ -28,6 +28,9 @@ class LineReader {
   // The next line without its line end, valid until the next call. At the end
   // it fails with "Input past end of file".
   std::string_view read_line();
+  // After a Ctrl-Z ended the file: reading goes on with the bytes after it,
+  // as lines, for a caller that must lose none. False when no Ctrl-Z did.
+  bool resume_after_ctrl_z();
   void close();
 
  private:
@@ -41,6 +44,7 @@ class LineReader {
   std::size_t ctrl_z_ = 0;  // the first Ctrl-Z held at or after begin_, or end_
   bool eof_ = false;        // the file has no more bytes
   bool stopped_ = false;    // a Ctrl-Z was met
+  std::size_t rest_ = 0;    // after a Ctrl-Z: where the bytes after it begin
 };
 
 // A file created (or replaced) for writing, buffered. Failures are thrown.

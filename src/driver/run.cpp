@@ -65,8 +65,11 @@ class Run {
     if (!settings_.printing_suppressed()) printer_ = std::make_unique<Printer>(p_.printer_port);
     open_month();
     read_month();
-    ReportInput input{settings_.callsign, run_.first_timestamp, run_.last_timestamp,
-                      run_.year_text,     run_.lines_read,      run_.dates};
+    // Named from the first line, but never as one of the board's own files.
+    const std::string report_name =
+        name_of_its_own(report_file_name(run_.first_timestamp), settings_.log_file_name);
+    ReportInput input{settings_.callsign, run_.first_timestamp, run_.last_timestamp, run_.year_text,
+                      run_.lines_read,    run_.dates,           report_name};
     report_ = run_monthly_report(screen_, printer_.get(), p_.files, input, *state_);
     if (settings_.removing()) {
       close_files();

@@ -8,6 +8,7 @@
 #include "console/failure.h"
 #include "console/text_file.h"
 #include "driver/run.h"
+#include "driver/settings.h"
 
 namespace pakstat {
 namespace {
@@ -26,7 +27,7 @@ bool exists(FileSystem& files, const std::string& name) {
 // while LOG.BAK is being copied, "PLACE" once the new log is whole.
 constexpr std::string_view kSplitting = "SPLIT";
 constexpr std::string_view kPlacing = "PLACE";
-constexpr const char* kMarkerTemp = "PAKSTAT.TR$";
+constexpr const char* kMarkerTemp = "PAKSTAT.TRIM$";
 
 void write_marker(FileSystem& files, const std::string& log_name, std::string_view phase) {
   std::unique_ptr<OutputFile> marker = OutputFile::create(files, kMarkerTemp);
@@ -91,7 +92,7 @@ void place_new_log(FileSystem& files, const std::string& log_name) {
 
 // Copies LOG.BAK: the analysed month to its archive, the rest to the new log
 // under its temporary name. Returns whether there is a new log.
-bool split_backup(Screen* counter, FileSystem& files) {
+bool split_backup(Screen* counter, FileSystem& files, const std::string& log_name) {
   int err = 0;
   std::unique_ptr<LineReader> backup = LineReader::open(files, kBackupName, err);
   if (!backup) fail_with_errno(err);
@@ -99,23 +100,32 @@ bool split_backup(Screen* counter, FileSystem& files) {
   std::string_view first = backup->read_line();
   long lines_read = 1;
   float first_month = field_value(first, 3, 4);
-  std::unique_ptr<TextFile> out = TextFile::create(files, archive_name(first));
+  std::unique_ptr<TextFile> out = TextFile::create(files, archive_name(first, log_name));
   put_text(*out, first, Sep::newline);
   bool to_archive = true;
+  bool after_ctrl_z = false;
 
-  while (!backup->at_end()) {
-    std::string_view line = backup->read_line();
-    ++lines_read;
-    if (counter && lines_read % 10 == 0) {
-      move_cursor(*counter, 25, 45);
-      put_number(*counter, static_cast<double>(lines_read), Sep::stay);
+  for (;;) {
+    while (!backup->at_end()) {
+      std::string_view line = backup->read_line();
+      ++lines_read;
+      if (counter && lines_read % 10 == 0) {
+        move_cursor(*counter, 25, 45);
+        put_number(*counter, static_cast<double>(lines_read), Sep::stay);
+      }
+      if (after_ctrl_z && to_archive && line.empty()) continue;  // nothing to keep
+      if (to_archive &&
+          (after_ctrl_z || is_following_month(first_month, field_value(line, 3, 4)))) {
+        to_archive = false;
+        out->close();
+        out = TextFile::create(files, kNewLogTemp);
+      }
+      put_text(*out, line, Sep::newline);
     }
-    if (to_archive && is_following_month(first_month, field_value(line, 3, 4))) {
-      to_archive = false;
-      out->close();
-      out = TextFile::create(files, kNewLogTemp);
-    }
-    put_text(*out, line, Sep::newline);
+    // A Ctrl-Z ended the log for the analysis; what follows it was never
+    // analysed, and is kept in the new log rather than left to LOG.BAK alone.
+    if (!backup->resume_after_ctrl_z()) break;
+    after_ctrl_z = true;
   }
   // The new log must be whole on disk before the marker goes.
   if (!to_archive) out->file().sync();
@@ -125,7 +135,7 @@ bool split_backup(Screen* counter, FileSystem& files) {
 }
 
 void finish(Screen* counter, FileSystem& files, const std::string& log_name) {
-  if (split_backup(counter, files)) {
+  if (split_backup(counter, files, log_name)) {
     write_marker(files, log_name, kPlacing);
     place_new_log(files, log_name);
   }
@@ -141,9 +151,16 @@ std::string first_backup_line(FileSystem& files) {
 
 }  // namespace
 
-std::string archive_name(std::string_view first_line) {
+std::string archive_name(std::string_view first_line, const std::string& log_name) {
   std::size_t from = std::min<std::size_t>(1, first_line.size());
-  return "LOG." + safe_name_part(first_line.substr(from, 3));
+  return name_of_its_own("LOG." + safe_name_part(first_line.substr(from, 3)), log_name);
+}
+
+std::string name_of_its_own(std::string name, const std::string& log_name) {
+  // A name taken from a log line must not be a file the run needs.
+  while (name == kBackupName || name == log_name || name == kSettingsFileName)
+    name += '_';
+  return name;
 }
 
 void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
@@ -182,7 +199,7 @@ void finish_interrupted_trimming(Screen& screen, FileSystem& files) {
     finish(nullptr, files, log_name);
   }
   put_text(screen,
-           "LOG.BAK HOLDS THE WHOLE OLD LOG, " + archive_name(first_backup_line(files)) +
+           "LOG.BAK HOLDS THE WHOLE OLD LOG, " + archive_name(first_backup_line(files), log_name) +
                " ITS FIRST MONTH.",
            Sep::newline);
 }

@@ -18,12 +18,19 @@
 namespace pakstat {
 
 inline const char* const kBackupName = "LOG.BAK";
-inline const char* const kTrimmingMarker = "PAKSTAT.TRM";  // trimming under way: log name
-inline const char* const kNewLogTemp = "PAKSTAT.NEW";      // the new log, not yet in place
-inline const char* const kBoardLogAside = "PAKSTAT.OLD";   // a log the board began meanwhile
+// Work files. A report or month archive takes its name from the log's first
+// line ("PAKSTAT." or "LOG." and at most three characters), so these names
+// have longer extensions: no log can name its report or archive like them.
+inline const char* const kTrimmingMarker = "PAKSTAT.TRIM";     // trimming under way: log name
+inline const char* const kNewLogTemp = "PAKSTAT.NEWLOG";       // the new log, not yet in place
+inline const char* const kBoardLogAside = "PAKSTAT.BOARDLOG";  // a log the board began meanwhile
 
-// "LOG." and characters 2-4 of the log's first line.
-std::string archive_name(std::string_view first_line);
+// "LOG." and characters 2-4 of the log's first line; "_" is added to a name
+// that is one of the board's own files (LOG.BAK, the log, the settings).
+std::string archive_name(std::string_view first_line, const std::string& log_name);
+
+// The name, with "_" added as often as it takes to be none of those files.
+std::string name_of_its_own(std::string name, const std::string& log_name);
 
 void trim_log(Screen& screen, FileSystem& files, const std::string& log_name);
 

@@ -109,10 +109,12 @@ std::unique_ptr<TextFile> run_monthly_report(Screen& screen, Printer* printer, F
   end_line(screen);
   tab_to(screen, 19);
   put_text(screen, "RESULTS NOW BEING WRITTEN TO FILE 'PAKSTAT.", Sep::stay);
-  put_text(screen, name_suffix(input.first_timestamp), Sep::stay);
+  const std::string name = input.report_name.empty() ? report_file_name(input.first_timestamp)
+                                                     : std::string(input.report_name);
+  put_text(screen, std::string_view(name).substr(std::min<std::size_t>(8, name.size())), Sep::stay);
   put_text(screen, "'", Sep::newline);
 
-  auto file = TextFile::create(files, report_file_name(input.first_timestamp));
+  auto file = TextFile::create(files, name);
   print_report(*file, Copy::file, input, state, screen);
   file->file().flush();
   return file;

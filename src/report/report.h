@@ -21,6 +21,9 @@ struct ReportInput {
   std::string_view year_text;        // first 2 characters of the first line
   long lines_read = 0;
   DateFields dates;  // of the run (BEGIN lines replace them)
+  // The report file's name, when the run has chosen it; otherwise the name
+  // report_file_name gives.
+  std::string_view report_name;
 };
 
 enum class Copy { printer, file };

@@ -92,7 +92,7 @@ TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
     auto span = whole - reading;
     int status = run(reading - span / 5 + span * 7 / 5 * k / kPoints);
     killed += WIFSIGNALED(status);
-    during_trimming += has("PAKSTAT.TRM");
+    during_trimming += has("PAKSTAT.TRIM");
     std::string where = "killed at " + std::to_string(k) + "/" + std::to_string(kPoints);
     if (has("LOG.BAK")) {
       EXPECT_TRUE(get("LOG.BAK") == march_ + april_) << where;
@@ -104,7 +104,7 @@ TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
     ASSERT_EQ(run(std::chrono::microseconds(-1)), 0) << where;
     EXPECT_TRUE(get("LOG.603") == march_crlf_) << where;
     EXPECT_TRUE(get("LOG.BB") == april_crlf_ || get("LOG.604") == april_crlf_) << where;
-    EXPECT_FALSE(has("PAKSTAT.TRM")) << where;
+    EXPECT_FALSE(has("PAKSTAT.TRIM")) << where;
   }
   EXPECT_GT(killed, kPoints / 2);
   EXPECT_GT(during_trimming, 0);

@@ -168,3 +168,21 @@ TEST_F(RunTest, AnOldBackupIsDeletedWithItsMessage) {
 
 }  // namespace
 }  // namespace pakstat
+
+namespace pakstat {
+namespace {
+
+TEST_F(RunTest, AReportNamedFromTheFirstLineNeverReplacesTheSettings) {
+  settings();
+  const std::string settings_file = get("PAKSTAT.DAT");
+  put("LOG.BB", lines({"2DAT01 1000"}));
+  RowWatch watch(0, "RESULTS NOW");
+  screen_.set_listener(&watch);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(get("PAKSTAT.DAT"), settings_file);
+  EXPECT_NE(get("PAKSTAT.DAT_").find("Log File Analysis for QX0BBS"), std::string::npos);
+  EXPECT_EQ(watch.seen, spaces(18) + "RESULTS NOW BEING WRITTEN TO FILE 'PAKSTAT.DAT_'");
+}
+
+}  // namespace
+}  // namespace pakstat

@@ -155,10 +155,34 @@ TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
   EXPECT_EQ(screen.row_text(1), std::string(80, ' '));
 }
 
-TEST(ArchiveName, TakesCharactersTwoToFourAndNamesNoOtherDirectory) {
-  EXPECT_EQ(archive_name("920315 1000A"), "LOG.203");
-  EXPECT_EQ(archive_name("9"), "LOG.");
-  EXPECT_EQ(archive_name("9../x"), "LOG..._");
+TEST(ArchiveName, TakesCharactersTwoToFourAndNamesNoFileTheBoardNeeds) {
+  EXPECT_EQ(archive_name("920315 1000A", "LOG.BB"), "LOG.203");
+  EXPECT_EQ(archive_name("9", "LOG.BB"), "LOG.");
+  EXPECT_EQ(archive_name("9../x", "LOG.BB"), "LOG..._");
+  EXPECT_EQ(archive_name("2BAK01 1000", "LOG.BB"), "LOG.BAK_");
+  EXPECT_EQ(archive_name("9203", "LOG.203"), "LOG.203_");
+  EXPECT_EQ(archive_name("9203", "LOG.203_"), "LOG.203");
+}
+
+TEST_F(TrimmingTest, LinesAfterACtrlZAreKeptInTheNewLog) {
+  // The analysis ends at the Ctrl-Z; what follows was never analysed.
+  const std::string log =
+      "260301 10001  cmd:R 1\n260302 10\x1a"
+      "01  cmd:R 2\r\n260303 1000X\n";
+  settings("LOG.BB", true);
+  put("LOG.BB", log);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(get("LOG.BAK"), log);
+  EXPECT_EQ(get("LOG.603"), "260301 10001  cmd:R 1\r\n260302 10\r\n");
+  EXPECT_EQ(get("LOG.BB"), "01  cmd:R 2\r\n260303 1000X\r\n");
+
+  // A Ctrl-Z that only ends the file, as editors of old wrote it, leaves no log.
+  std::system(("rm -f " + dir_ + "/*").c_str());
+  settings("LOG.BB", true);
+  put("LOG.BB", "260301 10001  cmd:R 1\r\n\x1a\r\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(get("LOG.603"), "260301 10001  cmd:R 1\r\n");
+  EXPECT_FALSE(has("LOG.BB"));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ const ReportInput kApril89 = {
     .year_text = "89",
     .lines_read = 57,
     .dates = {.year = 89, .month = 4, .day = 3, .hour = 10, .minute = 15},
+    .report_name = {},
 };
 
 // Four real users in slots 6-9 (NUSERS 9), figures also on two pseudo-users,
