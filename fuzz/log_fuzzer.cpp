@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/dispatch.h"
 #include "console/clock.h"
 #include "console/file_system.h"
 #include "console/keyboard.h"
@@ -26,6 +27,7 @@
 #include "console/screen.h"
 #include "driver/platform.h"
 #include "driver/run.h"
+#include "driver/trimming.h"
 #include "memory_file_system.h"
 
 namespace pakstat {
@@ -71,7 +73,57 @@ std::vector<std::string_view> log_lines(std::string_view log) {
 
 // The name a file gets from characters 2-4 of the first line.
 std::string named_after(const char* prefix, std::string_view first_line) {
-  return prefix + safe_name_part(first_line.substr(first_line.empty() ? 0 : 1, 3));
+  return name_of_its_own(prefix + safe_name_part(first_line.substr(first_line.empty() ? 0 : 1, 3)),
+                         kLogName);
+}
+
+// The lines between one Ctrl-Z and the next (or the end), as a reader sees them.
+std::vector<std::string_view> lines_of_part(std::string_view part) {
+  std::vector<std::string_view> lines;
+  std::size_t at = 0;
+  while (at < part.size()) {
+    std::size_t lf = part.find('\n', at);
+    if (lf == std::string_view::npos) {
+      lines.push_back(part.substr(at));
+      return lines;
+    }
+    std::size_t len = lf - at;
+    if (len > 0 && part[lf - 1] == '\r') --len;
+    lines.push_back(part.substr(at, len));
+    at = lf + 1;
+  }
+  return lines;
+}
+
+// What trimming must leave: the month's lines in the archive, the rest in the
+// new log, and the lines after a Ctrl-Z (never analysed) there too, but for
+// empty ones before the first line that goes there.
+struct Split {
+  std::string archive;
+  std::string new_log;
+};
+Split expected_split(std::string_view log, const std::vector<std::string_view>& month_lines) {
+  Split split;
+  float first_month = field_value(month_lines.front(), 3, 4);
+  bool to_archive = true;
+  std::size_t z = log.find(kCtrlZ);
+  std::vector<std::string_view> lines = lines_of_part(log.substr(0, z));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (to_archive && i > 0 && is_following_month(first_month, field_value(lines[i], 3, 4)))
+      to_archive = false;
+    (to_archive ? split.archive : split.new_log).append(lines[i]).append("\r\n");
+  }
+  while (z != std::string_view::npos) {
+    std::size_t next = log.find(kCtrlZ, z + 1);
+    std::string_view part = log.substr(z + 1, next == std::string_view::npos ? next : next - z - 1);
+    for (std::string_view line : lines_of_part(part)) {
+      if (to_archive && line.empty()) continue;
+      to_archive = false;
+      split.new_log.append(line).append("\r\n");
+    }
+    z = next;
+  }
+  return split;
 }
 
 std::optional<std::string> copy_of(const std::string* bytes) {
@@ -84,31 +136,18 @@ bool screen_shows(const Screen& screen, std::string_view text) {
   return false;
 }
 
-// The month's lines are in the archive, the rest in the new log. An archive
-// named like the log itself is kept as a log the board began meanwhile: after
-// the copied ones. One named LOG.BAK would be written over the file being
-// split: such a log must be left as it was.
+// The month's lines are in the archive, the rest in the new log; LOG.BAK is
+// the whole old log.
 void check_trimmed(const MemoryFileSystem& files, std::string_view log,
-                   const std::optional<std::string>& backup,
                    const std::vector<std::string_view>& lines) {
   const std::string archive = named_after("LOG.", lines.front());
-  if (archive == "LOG.BAK") {
-    expect(copy_of(files.find(kLogName)) == log && copy_of(files.find("LOG.BAK")) == backup,
-           "a log whose archive would be LOG.BAK was trimmed");
-    return;
-  }
   expect(copy_of(files.find("LOG.BAK")) == log, "LOG.BAK is not the whole old log");
-  std::string copied;
-  for (std::string_view line : lines)
-    copied.append(line).append("\r\n");
-  const std::string new_log = copy_of(files.find(kLogName)).value_or("");
-  if (archive == kLogName) {
-    expect(new_log.size() == copied.size() && (copied + copied).find(new_log) != std::string::npos,
-           "the log named like its archive does not hold the log's lines");
-    return;
-  }
-  expect(copy_of(files.find(archive)).value_or("") + new_log == copied,
-         "the archive and the new log do not hold the log's lines", archive);
+  const Split split = expected_split(log, lines);
+  expect(copy_of(files.find(archive)).value_or("") == split.archive,
+         "the archive does not hold the month's lines", archive);
+  const std::optional<std::string> new_log = copy_of(files.find(kLogName));
+  expect(split.new_log.empty() ? !new_log : new_log == split.new_log,
+         "the new log does not hold the lines after the month");
 }
 
 // One run on the board as it stands, judged against the board before it.
@@ -146,7 +185,7 @@ void run_once(MemoryFileSystem& files, bool printing, bool removing, std::set<st
   names.insert(report_name);
 
   if (removing) {
-    check_trimmed(files, *log, backup, lines);
+    check_trimmed(files, *log, lines);
     names.insert(named_after("LOG.", lines.front()));
   } else {
     expect(copy_of(files.find(kLogName)) == log, "the log changed without trimming");
