@@ -8,28 +8,13 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "scratch_dir.h"
 
 namespace pakstat {
 namespace {
 
-class TextFileTest : public ::testing::Test {
+class TextFileTest : public ::testing::Test, protected ScratchDir {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/pakstat-textfile-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    fs_ = std::make_unique<PosixFileSystem>(dir_);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
-  void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   std::vector<std::string> lines_of(const std::string& bytes) {
     put("f", bytes);
     int err = 0;
@@ -41,8 +26,7 @@ class TextFileTest : public ::testing::Test {
     return lines;
   }
 
-  std::string dir_;
-  std::unique_ptr<PosixFileSystem> fs_;
+  std::unique_ptr<PosixFileSystem> fs_ = std::make_unique<PosixFileSystem>(path());
 };
 
 using Lines = std::vector<std::string>;

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "console/clock.h"
@@ -17,6 +14,7 @@
 #include "console/screen.h"
 #include "driver/platform.h"
 #include "driver/run.h"
+#include "scratch_dir.h"
 
 namespace pakstat {
 
@@ -52,25 +50,8 @@ class StepClock : public Clock {
   double now_ = 1000;
 };
 
-class BoardFixture : public ::testing::Test {
+class BoardFixture : public ::testing::Test, protected ScratchDir {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/pakstat-board-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    files_ = std::make_unique<PosixFileSystem>(dir_);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
-  void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  bool has(const std::string& name) { return files_->exists(name) == 1; }
-  std::string get(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   // The settings file of a board that keeps its log in `log`.
   void settings(const std::string& log = "LOG.BB", bool remove = false, bool print = false) {
     put("PAKSTAT.DAT", "QX0BBS\r\n" + log + "\r\n" + (remove ? "-1 " : " 0 ") + "\r\n" +
@@ -86,8 +67,7 @@ class BoardFixture : public ::testing::Test {
     return run_program(p);
   }
 
-  std::string dir_;
-  std::unique_ptr<PosixFileSystem> files_;
+  std::unique_ptr<PosixFileSystem> files_ = std::make_unique<PosixFileSystem>(path());
   Screen screen_;
   ScriptedKeyboard keys_;
   StepClock clock_;

@@ -9,35 +9,20 @@
 #include <sstream>
 #include <string>
 
+#include "scratch_dir.h"
+
 namespace {
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public ::testing::Test, protected pakstat::ScratchDir {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/pakstat-e2e-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
-  void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   // Runs the program with `input` as its standard input; gives its exit code.
   int run(const std::string& input) {
     put("input.txt", input);
-    std::string cmd = "cd " + dir_ + " && TERM=dumb " + PAKSTAT_BINARY +
+    std::string cmd = "cd " + path() + " && TERM=dumb " + PAKSTAT_BINARY +
                       " < input.txt > transcript.txt 2> errors.txt";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-
-  std::string dir_;
 };
 
 const char* const kLog =

@@ -109,7 +109,7 @@ class HostileInput : public BoardFixture {
  protected:
   // A whole run of a board that holds nothing but its settings and `log`.
   Outcome run_board(const std::string& log, bool printing, bool removing) {
-    std::system(("rm -f " + dir_ + "/*").c_str());
+    clear();
     settings("LOG.BB", removing, printing);
     put("LOG.BB", log);
     return run_again(printing);
@@ -214,9 +214,9 @@ TEST_F(HostileInput, OddLineEndsEndTheLinesTheReaderRulesSay) {
     std::string log;
     std::string suffix;  // of the report and archive names
     long records;
-    std::vector<std::string> entries;  // line errors listed
-    std::vector<std::string> absent;   // texts no error shows
-    std::vector<std::string> month;    // the archive's lines
+    std::vector<std::string> entries;     // line errors listed
+    std::vector<std::string> absent;      // texts no error shows
+    std::vector<std::string> month;       // the archive's lines
     std::vector<std::string> after = {};  // the new log's lines, if any
   };
   const std::string connect = "261101 1000A A1CONNECTED to QX1AA";

@@ -14,13 +14,13 @@
 #include <string>
 #include <thread>
 
+#include "scratch_dir.h"
+
 namespace {
 
-class KillTest : public ::testing::Test {
+class KillTest : public ::testing::Test, protected pakstat::ScratchDir {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/pakstat-kill-XXXXXX";
-    dir_ = mkdtemp(tmpl);
     for (int i = 0; i < 300000; ++i) {
       std::string stamp = "2603" + std::to_string(10 + i % 20) + " 1000";
       march_ += stamp + "1  cmd:R " + std::to_string(i) + "\n";
@@ -30,28 +30,17 @@ class KillTest : public ::testing::Test {
       april_crlf_ += later + "1  cmd:R " + std::to_string(i) + "\r\n";
     }
   }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
-  void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-  bool has(const std::string& name) { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
-  std::string get(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
   void fresh_board(bool remove = true) {
-    std::system(("rm -f " + dir_ + "/*").c_str());
-    put("PAKSTAT.DAT", std::string("QX0BBS\r\nLOG.BB\r\n") + (remove ? "-1 " : " 0 ") + "\r\n 1 \r\n");
+    clear();
+    put("PAKSTAT.DAT",
+        std::string("QX0BBS\r\nLOG.BB\r\n") + (remove ? "-1 " : " 0 ") + "\r\n 1 \r\n");
     put("LOG.BB", march_ + april_);
   }
   // Starts the program in the board; kills it after `delay` unless negative.
   int run(std::chrono::microseconds delay) {
     pid_t pid = fork();
     if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(127);
+      if (chdir(path().c_str()) != 0) _exit(127);
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);
@@ -68,15 +57,15 @@ class KillTest : public ::testing::Test {
     return status;
   }
 
-  std::string dir_, march_, april_, march_crlf_, april_crlf_;
+  std::string march_, april_, march_crlf_, april_crlf_;
 };
 
 TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
   auto time_run = [&] {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(run(std::chrono::microseconds(-1)), 0);
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
   };
   fresh_board(false);
   auto reading = time_run();

@@ -89,7 +89,7 @@ TEST_F(SettingsTest, AFileIsReadAsAStreamOfItems) {
 
   put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n");
   EXPECT_THROW(read_settings_file(*files_, s), RunFailure);
-  std::system(("rm " + dir_ + "/PAKSTAT.DAT").c_str());
+  std::filesystem::remove(file("PAKSTAT.DAT"));
   EXPECT_FALSE(read_settings_file(*files_, s));
 }
 

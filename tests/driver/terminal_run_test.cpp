@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace {
 
 // A terminal that takes only what the renderer may send: cursor position,
@@ -172,18 +174,8 @@ struct StrictTerminal {
   }
 };
 
-class TerminalRun : public ::testing::Test {
+class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/pakstat-pty-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-
-  void put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-  }
-
   // Runs the program on a fresh 80 x 25 terminal, answering the settings
   // review with Enter; gives its wait status, or -1 when it did not end.
   int run_on_terminal() {
@@ -194,7 +186,7 @@ class TerminalRun : public ::testing::Test {
     pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid < 0) return -1;
     if (pid == 0) {
-      if (chdir(dir_.c_str()) != 0) _exit(120);
+      if (chdir(path().c_str()) != 0) _exit(120);
       setenv("TERM", "xterm", 1);
       unsetenv("NO_COLOR");
       execl(PAKSTAT_BINARY, "pakstat", static_cast<char*>(nullptr));
@@ -229,7 +221,6 @@ class TerminalRun : public ::testing::Test {
     return status;
   }
 
-  std::string dir_;
   std::string output_;
 };
 

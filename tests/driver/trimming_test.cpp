@@ -54,7 +54,7 @@ TEST_F(TrimmingTest, AFailureAtAnyOperationLosesNoLineAndTheNextRunFinishesTheJo
   for (unsigned kind : kinds) {
     for (int err : errors) {
       for (long n = 1;; ++n) {
-        std::system(("rm -f " + dir_ + "/*").c_str());
+        clear();
         settings("LOG.BB", true);
         put("LOG.BB", original);
         FaultyFileSystem faulty(*files_, kind, n, err);
@@ -177,7 +177,7 @@ TEST_F(TrimmingTest, LinesAfterACtrlZAreKeptInTheNewLog) {
   EXPECT_EQ(get("LOG.BB"), "01  cmd:R 2\r\n260303 1000X\r\n");
 
   // A Ctrl-Z that only ends the file, as editors of old wrote it, leaves no log.
-  std::system(("rm -f " + dir_ + "/*").c_str());
+  clear();
   settings("LOG.BB", true);
   put("LOG.BB", "260301 10001  cmd:R 1\r\n\x1a\r\n");
   EXPECT_EQ(run(), 0);

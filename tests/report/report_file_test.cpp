@@ -11,6 +11,7 @@
 
 #include "report/user_sort.h"
 #include "report_fixture.h"
+#include "scratch_dir.h"
 
 namespace pakstat {
 namespace {
@@ -234,24 +235,11 @@ std::string joined(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-class ReportRun : public ::testing::Test {
+class ReportRun : public ::testing::Test, protected ScratchDir {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/pakstat-report-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    files_ = std::make_unique<PosixFileSystem>(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string file_bytes(const std::string& name) { return get(name); }
 
-  std::string file_bytes(const std::string& name) {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
-  std::string dir_;
-  std::unique_ptr<PosixFileSystem> files_;
+  std::unique_ptr<PosixFileSystem> files_ = std::make_unique<PosixFileSystem>(path());
   Screen screen_;
 };
 
@@ -343,7 +331,7 @@ TEST_F(ReportRun, SortsOnceWhateverTheCopies) {
 }
 
 TEST_F(ReportRun, ReplacesAnOldReportFileOfTheSameName) {
-  std::ofstream(dir_ + "/PAKSTAT.904", std::ios::binary) << std::string(100000, 'x');
+  put("PAKSTAT.904", std::string(100000, 'x'));
   auto state = april_state();
   run_monthly_report(screen_, nullptr, *files_, kApril89, *state)->close();
   EXPECT_EQ(file_bytes("PAKSTAT.904"), joined(expected_april_file()));
