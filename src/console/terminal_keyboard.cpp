@@ -51,6 +51,8 @@ void erase_last(Screen& screen) {
   screen.move_cursor(row, column);
 }
 
+constexpr int kRedrawMs = 200;
+
 }  // namespace
 
 // A negative timeout waits for as long as it takes, drawing the screen first
@@ -59,8 +61,11 @@ std::optional<unsigned char> TerminalKeyboard::next_byte(int timeout_ms) {
   while (pending_.empty()) {
     if (timeout_ms < 0 && show_) show_();
     pollfd p{fd_, POLLIN, 0};
-    int n = poll(&p, 1, timeout_ms);
+    // A resize that lands between the drawing and the wait interrupts
+    // nothing: waking now and then draws it all the same.
+    int n = poll(&p, 1, timeout_ms < 0 ? kRedrawMs : timeout_ms);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0 && timeout_ms < 0) continue;
     if (n == 0) return std::nullopt;
     char buf[256];
     ssize_t got = n < 0 ? -1 : read(fd_, buf, sizeof buf);
