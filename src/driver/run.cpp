@@ -2,55 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "analysis/dispatch.h"
 #include "console/failure.h"
 #include "driver/settings.h"
+#include "driver/timestamp.h"
 #include "driver/trimming.h"
 #include "report/report.h"
 
 namespace pakstat {
 namespace {
-
-// The first 11 characters of the last line of the month, kept without
-// allocating, and compared byte by byte as unsigned codes.
-class Timestamp {
- public:
-  explicit Timestamp(std::string_view s) { assign(s); }
-  void assign(std::string_view s) {
-    if (s.size() == sizeof bytes_) {
-      std::memcpy(bytes_, s.data(), sizeof bytes_);
-      size_ = sizeof bytes_;
-      return;
-    }
-    size_ = std::min(s.size(), sizeof bytes_);
-    std::memcpy(bytes_, s.data(), size_);
-  }
-  std::string_view view() const { return {bytes_, size_}; }
-  // Whether `s` sorts before this timestamp (a beginning of the other sorts first).
-  bool after(std::string_view s) const {
-    if (s.size() == sizeof bytes_ && size_ == sizeof bytes_) {
-      std::uint64_t a, b;
-      std::memcpy(&a, s.data(), 8);
-      std::memcpy(&b, bytes_, 8);
-      if (a != b) return __builtin_bswap64(a) < __builtin_bswap64(b);
-      for (std::size_t i = 8; i < sizeof bytes_; ++i) {
-        unsigned char x = static_cast<unsigned char>(s[i]);
-        unsigned char y = static_cast<unsigned char>(bytes_[i]);
-        if (x != y) return x < y;
-      }
-      return false;
-    }
-    return s < view();
-  }
-
- private:
-  char bytes_[11];
-  std::size_t size_ = 0;
-};
 
 class Run {
  public:

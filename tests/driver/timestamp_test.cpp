@@ -1,0 +1,35 @@
+#include "driver/timestamp.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pakstat {
+namespace {
+
+TEST(Timestamp, ALineSortsBeforeItByUnsignedBytesAndAShorterBeginningFirst) {
+  struct Case {
+    std::string last, line;
+    bool before;
+  };
+  const Case cases[] = {
+      {"260301 1000", "260301 0959", true},
+      {"260301 1000", "260301 1000", false},
+      {"260301 1000", "260301 1001", false},
+      {"260301 1000", "250301 1000", true},      // the year too
+      {"260301 1000", "26030\x80 1000", false},  // byte 128 sorts after the digits
+      {"26030\x80 1000", "260301 1000", true},
+      {"260301 1000", "2603", true},  // a beginning of the other sorts first
+      {"2603", "260301 1000", false},
+      {"260301 1000", "", true},
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    Timestamp last(c.last);
+    EXPECT_EQ(last.after(c.line), c.before) << c.last << " / " << c.line;
+    EXPECT_EQ(c.line < c.last, c.before);  // the byte order of the text itself
+  }
+}
+
+}  // namespace
+}  // namespace pakstat
