@@ -65,19 +65,15 @@ void report_undecodable(LineContext& ctx, std::string_view command) {
 
 }  // namespace
 
-std::string_view command_text(std::string_view line, std::size_t colon, std::size_t length) {
-  if (colon >= line.size()) return {};
-  return line.substr(colon, length);
-}
-
 void count_forward_time(AnalysisState& state, std::string_view line) {
   add_to(cell(state.FWDS, field_value(line, 5, 6), field_value(line, 8, 9)), 1);
 }
 
 void decode_command(LineContext& ctx, std::size_t colon) {
   AnalysisState& state = ctx.state;
-  state.TASKID = task_number(ctx.line);
-  int x = find_user_by_task(state, state.TASKID);
+  const int task = task_code(ctx.line);
+  state.TASKID = static_cast<float>(task);
+  int x = find_user_by_task_code(state, task);
   if (x == 0) {
     report_task_error(ctx.errors, state.TASKID, "NOT FOUND IN LINE", 14, 0, ctx.lines_read,
                       ctx.line);

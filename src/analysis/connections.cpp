@@ -68,10 +68,10 @@ void close_at(AnalysisState& state, int x, const LinkEvent& e) {
 }
 
 // Every slot that holds the task of a connect is logged off, in slot order.
-void close_task_holders(AnalysisState& state, const LinkEvent& e) {
-  if (state.TASKID != 0) {
+void close_task_holders(AnalysisState& state, int task, const LinkEvent& e) {
+  if (task != 0) {
     // A close frees the task, so the first holder left is the next in order.
-    for (int x; (x = find_user_by_task(state, state.TASKID)) != 0;)
+    for (int x; (x = find_user_by_task_code(state, task)) != 0;)
       close_at(state, x, e);
     return;
   }
@@ -96,8 +96,9 @@ void close_connection(AnalysisState& state, int x, std::string_view line) {
 void on_connect(LineContext& ctx) {
   AnalysisState& state = ctx.state;
   const LinkEvent e = link_event(ctx.line, 29);
-  state.TASKID = task_number(ctx.line);
-  close_task_holders(state, e);
+  const int task = task_code(ctx.line);
+  state.TASKID = static_cast<float>(task);
+  close_task_holders(state, task, e);
 
   state.CALL_S.assign(extract_callsign(ctx.line));
   if (!callsign_valid(state.CALL_S)) {
@@ -128,8 +129,9 @@ void on_connect(LineContext& ctx) {
 
 void on_disconnect(LineContext& ctx) {
   AnalysisState& state = ctx.state;
-  state.TASKID = task_number(ctx.line);
-  int x = find_user_by_task(state, state.TASKID);
+  const int task = task_code(ctx.line);
+  state.TASKID = static_cast<float>(task);
+  int x = find_user_by_task_code(state, task);
   if (x == 0) {
     report_line_error(ctx.errors, "DISC W/O CONN IN LINE", 13, 0, ctx.lines_read, ctx.line);
     return;
@@ -139,8 +141,9 @@ void on_disconnect(LineContext& ctx) {
 
 void on_link_failure(LineContext& ctx) {
   AnalysisState& state = ctx.state;
-  state.TASKID = task_number(ctx.line);
-  int x = find_user_by_task(state, state.TASKID);
+  const int task = task_code(ctx.line);
+  state.TASKID = static_cast<float>(task);
+  int x = find_user_by_task_code(state, task);
   if (x == 0) {
     // The printer's text has a digit zero where the screen's has a letter O.
     std::string_view message =

@@ -1,5 +1,6 @@
 #include "analysis/dispatch.h"
 
+#include <array>
 #include <cstdint>
 
 #include "analysis/commands.h"
@@ -22,6 +23,52 @@ int transfer_kind(std::string_view line) {
   if (text_at(line, 13, "D ")) return 3;
   if (text_at(line, 13, "U ")) return 4;
   return 0;
+}
+
+// The first bytes of the texts tested in columns 13 and 16.
+constexpr std::array<bool, 256> first_bytes(std::string_view firsts) {
+  std::array<bool, 256> t{};
+  for (char c : firsts)
+    t[static_cast<unsigned char>(c)] = true;
+  return t;
+}
+
+constexpr auto kFirstOfColumn13 = first_bytes("BEDdUu");
+constexpr auto kFirstOfColumn16 = first_bytes("CDLRF");
+
+// The events told by text in column 13 or 16, in the order they are tested
+// (c13 and c16 as dispatch_line reads them). False when the line is none.
+bool dispatch_fixed_columns(LineContext& ctx, char c13, char c16) {
+  const std::string_view line = ctx.line;
+  if (c16 == 'C' && text_at(line, 16, "CONNECTED")) {
+    on_connect(ctx);
+    return true;
+  }
+  if (c16 == 'D' && text_at(line, 16, "DISCONNECTED")) {
+    on_disconnect(ctx);
+    return true;
+  }
+  if (c16 == 'L' && text_at(line, 16, "LINK RESET")) return true;
+  if (c16 == 'R' && text_at(line, 16, "Retry count exceeded")) return true;
+  if (c16 == 'L' && text_at(line, 16, "LINK FAILURE")) {
+    on_link_failure(ctx);
+    return true;
+  }
+  if (c13 == 'B' && text_at(line, 13, "BEGIN")) {
+    on_begin(ctx);
+    return true;
+  }
+  if (c13 == 'E' && text_at(line, 13, "END")) {
+    on_end(ctx);
+    return true;
+  }
+  if (c16 == 'C' && text_at(line, 16, "CONNECT REQUEST")) return true;
+  if (int kind = transfer_kind(line)) {
+    ctx.state.XFER = kind;
+    decode_file_transfer(ctx, kind);
+    return true;
+  }
+  return c16 == 'F' && text_at(line, 16, "FRAME REJECT");
 }
 
 }  // namespace
@@ -55,20 +102,16 @@ float field_value_slow(std::string_view line, int first, int last) {
 
 void dispatch_line(LineContext& ctx) {
   const std::string_view line = ctx.line;
-  if (text_at(line, 13, "L")) return;
-  if (text_at(line, 16, "CONNECTED")) return on_connect(ctx);
-  if (text_at(line, 16, "DISCONNECTED")) return on_disconnect(ctx);
-  if (text_at(line, 16, "LINK RESET")) return;
-  if (text_at(line, 16, "Retry count exceeded")) return;
-  if (text_at(line, 16, "LINK FAILURE")) return on_link_failure(ctx);
-  if (text_at(line, 13, "BEGIN")) return on_begin(ctx);
-  if (text_at(line, 13, "END")) return on_end(ctx);
-  if (text_at(line, 16, "CONNECT REQUEST")) return;
-  if (int kind = transfer_kind(line)) {
-    ctx.state.XFER = kind;
-    return decode_file_transfer(ctx, kind);
-  }
-  if (text_at(line, 16, "FRAME REJECT")) return;
+  // Each fixed-column test needs its first byte in column 13 or 16, so a look
+  // at those two bytes skips the tests that cannot match. A byte of 0 stands
+  // for a column past the end of the line.
+  const char c13 = line.size() >= 13 ? line[12] : 0;
+  const char c16 = line.size() >= 16 ? line[15] : 0;
+  if (c13 == 'L') return;
+  if ((kFirstOfColumn16[static_cast<unsigned char>(c16)] ||
+       kFirstOfColumn13[static_cast<unsigned char>(c13)]) &&
+      dispatch_fixed_columns(ctx, c13, c16))
+    return;
   std::size_t colon = line.find(':');
   // A short line holding a colon has no task character: it is corrupted.
   if (colon != std::string_view::npos && line.size() >= 12) return decode_command(ctx, colon + 1);

@@ -29,16 +29,26 @@ inline float field_value(std::string_view line, int first, int last) {
     unsigned b = static_cast<unsigned char>(line[first]) - '0';
     if (a < 10 && b < 10) return static_cast<float>(a * 10 + b);
   }
+  // And nearly every other one is the one digit of a port or channel.
+  if (last == first && first >= 1 && static_cast<std::size_t>(first) <= line.size()) {
+    unsigned a = static_cast<unsigned char>(line[first - 1]) - '0';
+    if (a < 10) return static_cast<float>(a);
+  }
   return field_value_slow(line, first, last);
 }
 
-// TASKID of the character in column 12. A line without a column 12 has no
+// The task number of the character in column 12, as a whole number; TASKID
+// holds it as a float. A line without a column 12 has no
 // task character; it gets 0, and the dispatch never hands such a line to a
 // handler that needs its task.
-inline float task_number(std::string_view line) {
+inline int task_code(std::string_view line) {
   if (line.size() < 12) return 0;
   int c = static_cast<unsigned char>(line[11]);
-  return static_cast<float>(c > '9' ? c - 55 : c - '0');
+  return c > '9' ? c - 55 : c - '0';
+}
+
+inline float task_number(std::string_view line) {
+  return static_cast<float>(task_code(line));
 }
 
 }  // namespace pakstat

@@ -35,8 +35,9 @@ void report_undecodable(LineContext& ctx, int xfer) {
 
 void decode_file_transfer(LineContext& ctx, int xfer) {
   AnalysisState& state = ctx.state;
-  state.TASKID = task_number(ctx.line);
-  int x = find_user_by_task(state, state.TASKID);
+  const int task = task_code(ctx.line);
+  state.TASKID = static_cast<float>(task);
+  int x = find_user_by_task_code(state, task);
   if (x == 0) {
     report_task_error(ctx.errors, state.TASKID, "NOT FOUND (FILE TRANSFER)", 14, 1, ctx.lines_read,
                       ctx.line);

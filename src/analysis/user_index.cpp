@@ -85,12 +85,16 @@ void index_new_slot(AnalysisState& state) {
 }
 
 int indexed_task_holder(AnalysisState& state, float task) {
-  if (!state.user_index.built) rebuild_user_index(state);
   int k = task_key(task);
   if (k < 0) return -1;
-  int x = state.user_index.first_holder[k];
+  return indexed_task_code_holder(state, k + UserIndex::kLowestTask);
+}
+
+int indexed_task_code_holder(AnalysisState& state, int task) {
+  if (!state.user_index.built) rebuild_user_index(state);
+  int x = state.user_index.first_holder[task - UserIndex::kLowestTask];
   // A table changed behind the index's back shows here; search it instead.
-  if (x != 0 && (x > state.NUSERS || state.USER[x][task_id] != task)) {
+  if (x != 0 && (x > state.NUSERS || state.USER[x][task_id] != static_cast<float>(task))) {
     rebuild_user_index(state);
     return -1;
   }

@@ -29,6 +29,14 @@ std::string_view last_word(std::string_view line) {
   return word;
 }
 
+// The first slot holding task in slot order, or 0: for when the index cannot
+// answer.
+int searched_task_holder(const AnalysisState& state, float task) {
+  for (int y = 1; y <= state.NUSERS; ++y)
+    if (state.USER[y][task_id] == task) return y;
+  return 0;
+}
+
 }  // namespace
 
 std::string_view extract_callsign(std::string_view line) {
@@ -61,11 +69,14 @@ int find_or_add_user(AnalysisState& state, std::string_view call) {
 
 int find_user_by_task(AnalysisState& state, float task) {
   int x = indexed_task_holder(state, task);
-  if (x < 0) {
-    x = 0;
-    for (int y = 1; y <= state.NUSERS && x == 0; ++y)
-      if (state.USER[y][task_id] == task) x = y;
-  }
+  if (x < 0) x = searched_task_holder(state, task);
+  if (x != 0) state.X = x;
+  return x;
+}
+
+int find_user_by_task_code_checked(AnalysisState& state, int task) {
+  int x = indexed_task_code_holder(state, task);
+  if (x < 0) x = searched_task_holder(state, static_cast<float>(task));
   if (x != 0) state.X = x;
   return x;
 }

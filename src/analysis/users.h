@@ -23,6 +23,23 @@ int find_or_add_user(AnalysisState& state, std::string_view call);
 // The first slot 1..NUSERS whose task_id equals task, or 0 when none does.
 // Sets X.
 int find_user_by_task(AnalysisState& state, float task);
+// The same for a task from task_code (dispatch.h), which the index can use
+// as it stands. Nearly every log line asks, so the answer of an index in step
+// with the table is given inline.
+int find_user_by_task_code_checked(AnalysisState& state, int task);
+
+inline int find_user_by_task_code(AnalysisState& state, int task) {
+  const UserIndex& index = state.user_index;
+  if (index.built) {
+    int x = index.first_holder[task - UserIndex::kLowestTask];
+    if (x == 0) return 0;
+    if (x <= state.NUSERS && state.USER[x][task_id] == static_cast<float>(task)) {
+      state.X = x;
+      return x;
+    }
+  }
+  return find_user_by_task_code_checked(state, task);
+}
 
 // The one way the decoders change the task_id of a slot 1..NUSERS, so that
 // the lookups' index follows.

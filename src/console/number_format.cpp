@@ -105,11 +105,18 @@ std::string number_form(double value) {
       char buf[12];
       char* p = buf + sizeof buf;
       *--p = ' ';
-      unsigned long n = static_cast<unsigned long>(whole < 0 ? -whole : whole);
-      do {
+      auto n = static_cast<unsigned>(whole < 0 ? -whole : whole);
+      // Two digits a step: the line counter is written every tenth line.
+      for (; n >= 100; n /= 100) {
+        unsigned pair = n % 100;
+        *--p = static_cast<char>('0' + pair % 10);
+        *--p = static_cast<char>('0' + pair / 10);
+      }
+      if (n >= 10) {
         *--p = static_cast<char>('0' + n % 10);
         n /= 10;
-      } while (n != 0);
+      }
+      *--p = static_cast<char>('0' + n);
       *--p = whole < 0 ? '-' : ' ';
       return std::string(p, buf + sizeof buf);
     }

@@ -9,16 +9,15 @@ Screen::Screen() {
 }
 
 void Screen::write(std::string_view text) {
-  const Cell blank{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)};
+  const auto fg = static_cast<std::uint8_t>(fg_);
+  const auto bg = static_cast<std::uint8_t>(bg_);
   while (!text.empty()) {
     if (column_ > kColumns) next_row();
     // The part that fits on this row, in one go.
     std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
     Cell* cell = &cells_[row_ - 1][column_ - 1];
-    for (std::size_t i = 0; i < n; ++i) {
-      cell[i] = blank;
-      cell[i].ch = static_cast<unsigned char>(text[i]);
-    }
+    for (std::size_t i = 0; i < n; ++i)
+      cell[i] = Cell{static_cast<unsigned char>(text[i]), fg, bg};
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
   }

@@ -62,7 +62,7 @@ bool LineReader::fill() {
   return true;
 }
 
-bool LineReader::at_end() {
+bool LineReader::at_end_checked() {
   if (stopped_) return true;
   if (begin_ == end_ && !fill()) return true;
   if (ctrl_z_ == begin_) {
@@ -82,20 +82,36 @@ bool LineReader::resume_after_ctrl_z() {
   return true;
 }
 
+// The line that ends with the LF at stop, without its line end.
+std::string_view LineReader::take_line_to(std::size_t stop) {
+  const char* base = buffer_.data();
+  std::size_t len = stop - begin_;
+  if (len > 0 && base[stop - 1] == '\r') --len;
+  std::string_view line(base + begin_, len);
+  begin_ = stop + 1;
+  return line;
+}
+
+// Nearly every line lies whole in the buffer, before any Ctrl-Z: its search
+// for the LF is all there is to do, kept apart from the rest so that it
+// stays a few instructions.
 std::string_view LineReader::read_line() {
+  if (line_held()) {
+    const char* base = buffer_.data();
+    const char* lf = static_cast<const char*>(std::memchr(base + begin_, '\n', ctrl_z_ - begin_));
+    if (lf) return take_line_to(static_cast<std::size_t>(lf - base));
+  }
+  return read_line_in_full();
+}
+
+// Any line: one that needs a fill, ends at a Ctrl-Z or at the end of the file.
+std::string_view LineReader::read_line_in_full() {
   if (at_end()) throw RunFailure(kInputPastEnd);
   std::size_t scanned = begin_;
   for (;;) {
     const char* base = buffer_.data();
     const char* lf = static_cast<const char*>(std::memchr(base + scanned, '\n', ctrl_z_ - scanned));
-    if (lf) {
-      std::size_t stop = static_cast<std::size_t>(lf - base);
-      std::size_t len = stop - begin_;
-      if (len > 0 && base[stop - 1] == '\r') --len;
-      std::string_view line(base + begin_, len);
-      begin_ = stop + 1;
-      return line;
-    }
+    if (lf) return take_line_to(static_cast<std::size_t>(lf - base));
     if (ctrl_z_ < end_) {
       std::string_view line(base + begin_, ctrl_z_ - begin_);
       stopped_ = true;

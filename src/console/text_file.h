@@ -23,8 +23,9 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // True when no further line can be read.
-  bool at_end();
+  // True when no further line can be read. Inline for the common case of a
+  // line held in the buffer, which it is asked once or twice per line.
+  bool at_end() { return !line_held() && at_end_checked(); }
   // The next line without its line end, valid until the next call. At the end
   // it fails with "Input past end of file".
   std::string_view read_line();
@@ -35,6 +36,11 @@ class LineReader {
 
  private:
   bool fill();
+  // Bytes are held before any Ctrl-Z: at_end has nothing to do.
+  bool line_held() const { return !stopped_ && begin_ != end_ && ctrl_z_ != begin_; }
+  bool at_end_checked();
+  std::string_view read_line_in_full();
+  std::string_view take_line_to(std::size_t stop);
 
   FileSystem& fs_;
   int fd_;
