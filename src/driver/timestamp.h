@@ -30,24 +30,29 @@ class Timestamp {
       std::uint64_t a, b;
       std::memcpy(&a, s.data(), 8);
       std::memcpy(&b, bytes_, 8);
-      if (a != b) {
-        if constexpr (std::endian::native == std::endian::little) {
-          a = __builtin_bswap64(a);
-          b = __builtin_bswap64(b);
-        }
-        return a < b;  // the first differing byte decides, as unsigned codes
+      if (a == b) {
+        // Bytes 8 to 11, whose first is already known to be equal.
+        std::uint32_t x, y;
+        std::memcpy(&x, s.data() + 7, 4);
+        std::memcpy(&y, bytes_ + 7, 4);
+        return big_endian(x) < big_endian(y);
       }
-      for (std::size_t i = 8; i < sizeof bytes_; ++i) {
-        unsigned char x = static_cast<unsigned char>(s[i]);
-        unsigned char y = static_cast<unsigned char>(bytes_[i]);
-        if (x != y) return x < y;
-      }
-      return false;
+      // The first differing byte decides, as unsigned codes.
+      return big_endian(a) < big_endian(b);
     }
     return s < view();
   }
 
  private:
+  template <typename T>
+  static T big_endian(T v) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if constexpr (sizeof(T) == 8) return __builtin_bswap64(v);
+      if constexpr (sizeof(T) == 4) return __builtin_bswap32(v);
+    }
+    return v;
+  }
+
   char bytes_[11];
   std::size_t size_ = 0;
 };
