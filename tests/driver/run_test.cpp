@@ -186,3 +186,78 @@ TEST_F(RunTest, AReportNamedFromTheFirstLineNeverReplacesTheSettings) {
 
 }  // namespace
 }  // namespace pakstat
+
+namespace pakstat {
+namespace {
+
+// One connection on port 1, channel 2, with a private send and a forward,
+// from the log to the report. The figures, worked out by the rules:
+// 10:15 to 11:05 on day 3 is 50 minutes; the connect counts level 1 once and
+// the disconnect counts level 1 again (the level before it drops), while its
+// minutes go to level 0, which is never shown; the April line is read, and
+// counted among the records, but not analysed.
+TEST_F(RunTest, AConnectionFromTheLogToTheReport) {
+  settings();
+  put("LOG.BB",
+      "260303 1015A  2CONNECTED to 1:QX1AA\n"  // task A, channel 2 (column 15), port 1 (29)
+      "260303 1030A  cmd:SP 12\n"
+      "260303 1040A  cmd:F 1\n"
+      "260303 1105A  2DISCONNECTED 1:QX1AA\n"
+      "260401 0000A  cmd:R 1\n");
+  EXPECT_EQ(run(), 0);
+  const std::string report = get("PAKSTAT.603");
+  auto has_line = [&](const std::string& line) {
+    return report.find("\r\n" + line + "\r\n") != std::string::npos;
+  };
+  std::string day3 = " 3";
+  for (int h = 0; h < 24; ++h)
+    day3 += h == 10 ? "  1" : "  .";
+  const std::vector<std::string> expected = {
+      day3 + "    1",
+      spaces(4) + "Total System Connect Time" + spaces(3) + ":" + spaces(4) + "   50" + spaces(3) +
+          "minutes ( 0 Hours, 50 Minutes )",
+      spaces(4) + "Average Time per Connect" + spaces(4) + ":" + spaces(4) + " 50.0" + spaces(3) +
+          "minutes",
+      spaces(4) + "Average User Connect Time" + spaces(3) + ":" + spaces(4) + " 50.0" + spaces(3) +
+          "minutes",
+      spaces(4) + "Total Log Records Read:" + spaces(5) + ":" + spaces(3) + "     5",
+      spaces(4) + "Total Number of Users" + spaces(7) + ":" + spaces(4) + "    1",
+      spaces(4) + "Total Messages Handled" + spaces(8) + ":" + spaces(4) + "    2",
+      spaces(4) + "Private Messages Handled" + spaces(6) + ":" + spaces(4) + "    1",
+      spaces(4) + "Total Messages Forwarded" + spaces(6) + ":" + spaces(4) + "    1",
+      "Port 1 Connects      " + std::string("    0 ") + "    1" +
+          [] {
+            std::string s;
+            for (int c = 3; c <= 10; ++c)
+              s += "     0";
+            return s;
+          }(),
+      "Port 1 Time (min)    " + std::string("    0 ") + "   50" +
+          [] {
+            std::string s;
+            for (int c = 3; c <= 10; ++c)
+              s += "     0";
+            return s;
+          }(),
+      "Conn: " + std::string("     2") +
+          [] {
+            std::string s;
+            for (int n = 2; n <= 12; ++n)
+              s += "     0";
+            return s;
+          }(),
+      "QX1AA     " + std::string("   .   1") +
+          [] {
+            std::string s;
+            for (int p = 2; p <= 7; ++p)
+              s += "   .";
+            return s;
+          }() +
+          "   50    1    .    .    .    1    1",
+  };
+  for (const std::string& line : expected)
+    EXPECT_TRUE(has_line(line)) << "[" << line << "]";
+}
+
+}  // namespace
+}  // namespace pakstat
