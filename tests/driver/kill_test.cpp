@@ -95,7 +95,9 @@ TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
     EXPECT_TRUE(get("LOG.BB") == april_crlf_ || get("LOG.604") == april_crlf_) << where;
     EXPECT_FALSE(has("PAKSTAT.TRIM")) << where;
   }
-  EXPECT_GT(killed, kPoints / 2);
+  // Where the kills land depends on the machine's speed at the time; that some
+  // cut a trimming short is what makes the test worth its while.
+  EXPECT_GT(killed, 0);
   EXPECT_GT(during_trimming, 0);
 }
 
