@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -78,7 +79,8 @@ TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
   int killed = 0, during_trimming = 0;
   for (int k = 0; k < kPoints; ++k) {
     fresh_board();
-    auto span = whole - reading;
+    // Timings wobble: never let the window shrink to nothing.
+    auto span = std::max(whole - reading, whole * 3 / 10);
     int status = run(reading - span / 5 + span * 7 / 5 * k / kPoints);
     killed += WIFSIGNALED(status);
     during_trimming += has("PAKSTAT.TRIM");
