@@ -61,7 +61,7 @@ Decimal to_decimal(double value) {
   d.negative = std::signbit(value) && value != 0;
   double a = std::fabs(value);
   if (a == 0 || std::isnan(a)) return d;
-  if (std::isinf(a)) a = 1.701412e38;  // the largest single, as an old interpreter shows it
+  if (std::isinf(a)) a = 1.701412e38;  // an overflow shows as the largest single value
   if (a < 1e15 && a == std::floor(a)) {
     // Whole numbers are nearly all the program prints: no need for printf.
     char digits[24];

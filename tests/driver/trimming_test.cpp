@@ -176,7 +176,7 @@ TEST_F(TrimmingTest, LinesAfterACtrlZAreKeptInTheNewLog) {
   EXPECT_EQ(get("LOG.603"), "260301 10001  cmd:R 1\r\n260302 10\r\n");
   EXPECT_EQ(get("LOG.BB"), "01  cmd:R 2\r\n260303 1000X\r\n");
 
-  // A Ctrl-Z that only ends the file, as editors of old wrote it, leaves no log.
+  // A Ctrl-Z that only marks the end of the file leaves no log.
   clear();
   settings("LOG.BB", true);
   put("LOG.BB", "260301 10001  cmd:R 1\r\n\x1a\r\n");
