@@ -71,14 +71,8 @@ void count_forward_time(AnalysisState& state, std::string_view line) {
 
 void decode_command(LineContext& ctx, std::size_t colon) {
   AnalysisState& state = ctx.state;
-  const int task = task_code(ctx.line);
-  state.TASKID = static_cast<float>(task);
-  int x = find_user_by_task_code(state, task);
-  if (x == 0) {
-    report_task_error(ctx.errors, state.TASKID, "NOT FOUND IN LINE", 14, 0, ctx.lines_read,
-                      ctx.line);
-    return;
-  }
+  const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
+  if (x == 0) return;
   const int counter = command_counter(command_text(ctx.line, colon, 2));
   if (counter < 0) return report_undecodable(ctx, command_text(ctx.line, colon, 1));
   state.USER[x][counter] += 1;

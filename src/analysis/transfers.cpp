@@ -34,16 +34,9 @@ void report_undecodable(LineContext& ctx, int xfer) {
 }  // namespace
 
 void decode_file_transfer(LineContext& ctx, int xfer) {
-  AnalysisState& state = ctx.state;
-  const int task = task_code(ctx.line);
-  state.TASKID = static_cast<float>(task);
-  int x = find_user_by_task_code(state, task);
-  if (x == 0) {
-    report_task_error(ctx.errors, state.TASKID, "NOT FOUND (FILE TRANSFER)", 14, 1, ctx.lines_read,
-                      ctx.line);
-    return;
-  }
-  UserRecord& user = state.USER[x];
+  const int x = user_of_line(ctx, "NOT FOUND (FILE TRANSFER)", 14, 1);
+  if (x == 0) return;
+  UserRecord& user = ctx.state.USER[x];
   if (xfer == 3) {
     user[up_ascii] += 1;
     return;
