@@ -71,7 +71,7 @@ void close_at(AnalysisState& state, int x, const LinkEvent& e) {
 void close_task_holders(AnalysisState& state, int task, const LinkEvent& e) {
   if (task != 0) {
     // A close frees the task, so the first holder left is the next in order.
-    for (int x; (x = find_user_by_task_code(state, task)) != 0;)
+    for (int x; (x = find_user_by_task(state, task)) != 0;)
       close_at(state, x, e);
     return;
   }
@@ -131,7 +131,7 @@ void on_disconnect(LineContext& ctx) {
   AnalysisState& state = ctx.state;
   const int task = task_code(ctx.line);
   state.TASKID = static_cast<float>(task);
-  int x = find_user_by_task_code(state, task);
+  int x = find_user_by_task(state, task);
   if (x == 0) {
     report_line_error(ctx.errors, "DISC W/O CONN IN LINE", 13, 0, ctx.lines_read, ctx.line);
     return;
@@ -143,7 +143,7 @@ void on_link_failure(LineContext& ctx) {
   AnalysisState& state = ctx.state;
   const int task = task_code(ctx.line);
   state.TASKID = static_cast<float>(task);
-  int x = find_user_by_task_code(state, task);
+  int x = find_user_by_task(state, task);
   if (x == 0) {
     // The printer's text has a digit zero where the screen's has a letter O.
     std::string_view message =

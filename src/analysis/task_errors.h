@@ -18,7 +18,7 @@ void report_task_error(ErrorOutput& out, float task, std::string_view message, i
 inline int user_of_line(LineContext& ctx, std::string_view not_found, int fg, int bg) {
   const int task = task_code(ctx.line);
   ctx.state.TASKID = static_cast<float>(task);
-  int x = find_user_by_task_code(ctx.state, task);
+  int x = find_user_by_task(ctx.state, task);
   if (x == 0)
     report_task_error(ctx.errors, ctx.state.TASKID, not_found, fg, bg, ctx.lines_read, ctx.line);
   return x;

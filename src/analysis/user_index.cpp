@@ -84,13 +84,7 @@ void index_new_slot(AnalysisState& state) {
   add_call(state, x);
 }
 
-int indexed_task_holder(AnalysisState& state, float task) {
-  int k = task_key(task);
-  if (k < 0) return -1;
-  return indexed_task_code_holder(state, k + UserIndex::kLowestTask);
-}
-
-int indexed_task_code_holder(AnalysisState& state, int task) {
+int indexed_task_holder(AnalysisState& state, int task) {
   if (!state.user_index.built) rebuild_user_index(state);
   int x = state.user_index.first_holder[task - UserIndex::kLowestTask];
   // A table changed behind the index's back shows here; search it instead.

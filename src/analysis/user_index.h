@@ -36,12 +36,10 @@ int indexed_slot_of_call(AnalysisState& state, std::string_view call);
 // Slot NUSERS has just been added.
 void index_new_slot(AnalysisState& state);
 
-// The first slot holding task, 0 for none, or -1 when the index holds no entry
-// for such a value (no line gives it) and the table must be searched.
-int indexed_task_holder(AnalysisState& state, float task);
-// The same for a whole task number kLowestTask..kHighestTask, as task_code
-// gives it: the lines' lookups skip the checks of a float.
-int indexed_task_code_holder(AnalysisState& state, int task);
+// The first slot holding task (kLowestTask..kHighestTask, as task_code gives
+// it), 0 for none, or -1 when the table changed behind the index's back and
+// must be searched.
+int indexed_task_holder(AnalysisState& state, int task);
 // task_id of slot x has changed from old_task.
 void index_task_change(AnalysisState& state, int x, float old_task);
 

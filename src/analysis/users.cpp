@@ -67,15 +67,8 @@ int find_or_add_user(AnalysisState& state, std::string_view call) {
   return x;
 }
 
-int find_user_by_task(AnalysisState& state, float task) {
+int find_user_by_task_searched(AnalysisState& state, int task) {
   int x = indexed_task_holder(state, task);
-  if (x < 0) x = searched_task_holder(state, task);
-  if (x != 0) state.X = x;
-  return x;
-}
-
-int find_user_by_task_code_checked(AnalysisState& state, int task) {
-  int x = indexed_task_code_holder(state, task);
   if (x < 0) x = searched_task_holder(state, static_cast<float>(task));
   if (x != 0) state.X = x;
   return x;

@@ -20,15 +20,12 @@ bool callsign_valid(std::string_view call);
 // Sets X.
 int find_or_add_user(AnalysisState& state, std::string_view call);
 
-// The first slot 1..NUSERS whose task_id equals task, or 0 when none does.
-// Sets X.
-int find_user_by_task(AnalysisState& state, float task);
-// The same for a task from task_code (dispatch.h), which the index can use
-// as it stands. Nearly every log line asks, so the answer of an index in step
-// with the table is given inline.
-int find_user_by_task_code_checked(AnalysisState& state, int task);
+// The first slot 1..NUSERS whose task_id equals task (as task_code in
+// dispatch.h gives it), or 0 when none does. Sets X. Nearly every log line
+// asks, so the answer of an index in step with the table is given inline.
+int find_user_by_task_searched(AnalysisState& state, int task);
 
-inline int find_user_by_task_code(AnalysisState& state, int task) {
+inline int find_user_by_task(AnalysisState& state, int task) {
   const UserIndex& index = state.user_index;
   if (index.built) {
     int x = index.first_holder[task - UserIndex::kLowestTask];
@@ -38,7 +35,7 @@ inline int find_user_by_task_code(AnalysisState& state, int task) {
       return x;
     }
   }
-  return find_user_by_task_code_checked(state, task);
+  return find_user_by_task_searched(state, task);
 }
 
 // The one way the decoders change the task_id of a slot 1..NUSERS, so that
