@@ -30,7 +30,7 @@ constexpr Command kOneCharacterCommands[] = {
 using CounterOf = std::array<signed char, 256>;  // -1 = no command
 
 // The counter of each command character, or of each second character after
-// an "S" or "s": the first row of a table that matches wins.
+// the first one: the first row of a table that matches wins.
 constexpr CounterOf counters(const auto& table, char first) {
   CounterOf c{};
   c.fill(-1);
@@ -42,17 +42,23 @@ constexpr CounterOf counters(const auto& table, char first) {
   return c;
 }
 
-constexpr CounterOf kAfterCapitalS = counters(kTwoCharacterCommands, 'S');
-constexpr CounterOf kAfterSmallS = counters(kTwoCharacterCommands, 's');
+// Second characters after "S", after "s", and after any other first one.
+constexpr CounterOf kAfterFirst[3] = {counters(kTwoCharacterCommands, 'S'),
+                                      counters(kTwoCharacterCommands, 's'),
+                                      counters(kTwoCharacterCommands, 0)};
 constexpr CounterOf kSingle = counters(kOneCharacterCommands, 0);
 
-// The counter of a command, or -1.
+// The counter of a command, or -1. Users give any command in any order, so
+// both tables are read and one answer chosen without a branch.
 int command_counter(std::string_view pair) {
   if (pair.empty()) return -1;
-  auto second = static_cast<unsigned char>(pair.size() == 2 ? pair[1] : 0);
-  if (pair[0] == 'S' && kAfterCapitalS[second] >= 0) return kAfterCapitalS[second];
-  if (pair[0] == 's' && kAfterSmallS[second] >= 0) return kAfterSmallS[second];
-  return kSingle[static_cast<unsigned char>(pair[0])];
+  const auto first = static_cast<unsigned char>(pair[0]);
+  const auto second = static_cast<unsigned char>(pair.size() == 2 ? pair[1] : 0);
+  const int row = 2 - 2 * (first == 'S') - (first == 's');
+  const int two = kAfterFirst[row][second];
+  const int one = kSingle[first];
+  const int use_one = two >> 31;  // all ones when two is -1
+  return (one & use_one) | (two & ~use_one);
 }
 
 void report_undecodable(LineContext& ctx, std::string_view command) {

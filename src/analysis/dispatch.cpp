@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "analysis/commands.h"
 #include "analysis/connections.h"
 #include "analysis/line_columns.h"
 #include "analysis/transfers.h"
+#include "console/byte_search.h"
 
 namespace pakstat {
 namespace {
@@ -71,6 +73,17 @@ bool dispatch_fixed_columns(LineContext& ctx, char c13, char c16) {
   return c16 == 'F' && text_at(line, 16, "FRAME REJECT");
 }
 
+// The first colon of a line. A command line has it in column 18 and none
+// before: two words and two bytes tell.
+std::size_t first_colon(std::string_view line) {
+  if (line.size() > 17 && line[17] == ':' && line[16] != ':') {
+    std::uint64_t w[2];
+    std::memcpy(w, line.data(), 16);
+    if (!(zero_bytes(w[0] ^ repeated(':')) | zero_bytes(w[1] ^ repeated(':')))) return 17;
+  }
+  return find_byte(line, ':');
+}
+
 }  // namespace
 
 float field_value_slow(std::string_view line, int first, int last) {
@@ -112,7 +125,7 @@ void dispatch_line(LineContext& ctx) {
        kFirstOfColumn13[static_cast<unsigned char>(c13)]) &&
       dispatch_fixed_columns(ctx, c13, c16))
     return;
-  std::size_t colon = line.find(':');
+  std::size_t colon = first_colon(line);
   // A short line holding a colon has no task character: it is corrupted.
   if (colon != std::string_view::npos && line.size() >= 12) return decode_command(ctx, colon + 1);
   report_corrupted(ctx);

@@ -1,6 +1,8 @@
 // The event of one log line, decided by fixed columns in a fixed order.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "analysis/line_errors.h"
@@ -41,10 +43,17 @@ inline float field_value(std::string_view line, int first, int last) {
 // holds it as a float. A line without a column 12 has no
 // task character; it gets 0, and the dispatch never hands such a line to a
 // handler that needs its task.
+// Digits and letters come in any order: a table, not a branch.
+inline constexpr std::array<std::int16_t, 256> kTaskOfCharacter = [] {
+  std::array<std::int16_t, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = static_cast<std::int16_t>(c > '9' ? c - 55 : c - '0');
+  return t;
+}();
+
 inline int task_code(std::string_view line) {
   if (line.size() < 12) return 0;
-  int c = static_cast<unsigned char>(line[11]);
-  return c > '9' ? c - 55 : c - '0';
+  return kTaskOfCharacter[static_cast<unsigned char>(line[11])];
 }
 
 inline float task_number(std::string_view line) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "analysis/dispatch.h"
+#include "console/byte_search.h"
 
 namespace pakstat {
 
@@ -34,7 +35,7 @@ inline float line_channel(std::string_view line) {
 
 // A line with a colon anywhere is in the port-number form.
 inline bool port_number_form(std::string_view line) {
-  return line.find(':') != std::string_view::npos;
+  return find_byte(line, ':') != std::string_view::npos;
 }
 
 }  // namespace pakstat

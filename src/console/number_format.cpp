@@ -130,14 +130,14 @@ std::string number_form(double value) {
     if (e >= 0) {
       s += d.digits + std::string(e, '0');
     } else if (k > -e) {
-      s += d.digits.substr(0, k + e) + "." + d.digits.substr(k + e);
+      s.append(d.digits, 0, k + e).append(".").append(d.digits, k + e);
     } else {
-      s += "." + std::string(-e - k, '0') + d.digits;
+      s.append(".").append(-e - k, '0').append(d.digits);
     }
   } else {
     s += d.digits[0];
-    if (k > 1) s += "." + d.digits.substr(1);
-    s += "E" + exponent_text(e + k - 1);
+    if (k > 1) s.append(".").append(d.digits, 1);
+    s.append("E").append(exponent_text(e + k - 1));
   }
   return s + " ";
 }
@@ -191,8 +191,8 @@ std::string overflow_exponent_form(Decimal d, const FieldFormat& f) {
   all.resize(mantissa + f.after, '0');
   std::string s = d.negative ? "-" : " ";
   s += all.substr(0, mantissa);
-  if (f.point) s += "." + all.substr(mantissa);
-  return s + "E" + exponent_text(exp);
+  if (f.point) s.append(".").append(all, mantissa);
+  return s.append("E").append(exponent_text(exp));
 }
 
 }  // namespace
@@ -210,12 +210,12 @@ std::string using_form(std::string_view format, double value) {
     ++used;
   }
   std::string body = sign + integer;
-  if (f.point) body += "." + fraction;
+  if (f.point) body.append(".").append(fraction);
   std::string out;
   if (used > f.before + 4) {
-    out = "%" + overflow_exponent_form(d, f);
+    out.assign("%").append(overflow_exponent_form(d, f));
   } else if (used > f.before) {
-    out = "%" + body;
+    out.assign("%").append(body);
   } else {
     out = std::string(f.before - used, ' ') + body;
   }

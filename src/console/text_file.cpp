@@ -1,9 +1,12 @@
 #include "console/text_file.h"
 
 #include <fcntl.h>
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
+#include "console/byte_search.h"
 #include "console/failure.h"
 
 namespace pakstat {
@@ -24,7 +27,12 @@ std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& 
   return std::make_unique<LineReader>(fs, fd);
 }
 
-LineReader::LineReader(FileSystem& fs, int fd) : fs_(fs), fd_(fd), buffer_(kBufferSize) {}
+// The blocks searched may run past the bytes held, never past the buffer.
+LineReader::LineReader(FileSystem& fs, int fd)
+    : fs_(fs),
+      fd_(fd),
+      buffer_(kBufferSize + kBlock),
+      line_ends_(std::make_unique<std::uint32_t[]>(kScanned + 8)) {}
 
 LineReader::~LineReader() {
   if (fd_ >= 0) fs_.close(fd_);
@@ -46,8 +54,13 @@ bool LineReader::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-  long n = fs_.read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+  forget_line_ends();
+  std::size_t capacity = buffer_.size() - kBlock;
+  if (end_ == capacity) {
+    capacity *= 2;
+    buffer_.resize(capacity + kBlock);
+  }
+  long n = fs_.read(fd_, buffer_.data() + end_, capacity - end_);
   if (n < 0) fail_with_errno(static_cast<int>(-n));
   if (n == 0) {
     eof_ = true;
@@ -79,33 +92,64 @@ bool LineReader::resume_after_ctrl_z() {
   const char* base = buffer_.data();
   const char* z = static_cast<const char*>(std::memchr(base + begin_, kCtrlZ, end_ - begin_));
   ctrl_z_ = z ? static_cast<std::size_t>(z - base) : end_;
+  forget_line_ends();
   return true;
 }
 
-// The line that ends with the LF at stop, without its line end.
-std::string_view LineReader::take_line_to(std::size_t stop) {
-  const char* base = buffer_.data();
-  std::size_t len = stop - begin_;
-  if (len > 0 && base[stop - 1] == '\r') --len;
-  std::string_view line(base + begin_, len);
-  begin_ = stop + 1;
-  return line;
+namespace {
+
+// The offsets of the set bits of mask, plus base, written from out on; out
+// must have room for 8 more than there are. Branches only on more than 4.
+std::uint32_t* append_bit_positions(std::uint32_t* out, std::uint64_t mask, std::uint32_t base) {
+  const int n = count_bits(mask);
+  // The top bit stands in for an empty mask: what it writes is never read.
+  auto next = [&](int i) {
+    out[i] = base + static_cast<std::uint32_t>(std::countr_zero(mask | std::uint64_t{1} << 63));
+    mask &= mask - 1;
+  };
+  for (int i = 0; i < 4; ++i)
+    next(i);
+  if (n > 4) {
+    for (int i = 4; i < 8; ++i)
+      next(i);
+    for (int i = 8; i < n; ++i)
+      next(i);
+  }
+  return out + n;
 }
 
-// Nearly every line lies whole in the buffer, before any Ctrl-Z: its search
-// for the LF is all there is to do, kept apart from the rest so that it
-// stays a few instructions.
-std::string_view LineReader::read_line() {
-  if (line_held()) {
-    const char* base = buffer_.data();
-    const char* lf = static_cast<const char*>(std::memchr(base + begin_, '\n', ctrl_z_ - begin_));
-    if (lf) return take_line_to(static_cast<std::size_t>(lf - base));
+}  // namespace
+
+// The LFs of the next bytes before any Ctrl-Z, until some are found. False
+// when none is left before the Ctrl-Z or the end of the bytes held.
+bool LineReader::find_line_ends() {
+  if (stopped_) return false;
+  const char* base = buffer_.data();
+  next_end_ = ends_found_ = 0;
+  while (scan_at_ < ctrl_z_) {
+    const std::size_t length = std::min(kScanned, ctrl_z_ - scan_at_);
+    std::uint32_t* out = line_ends_.get();
+    for (std::size_t at = 0; at < length; at += kBlock) {
+      std::uint64_t mask = byte_mask64(base + scan_at_ + at, '\n');
+      if (length - at < kBlock) mask &= (std::uint64_t{1} << (length - at)) - 1;
+      out = append_bit_positions(out, mask, static_cast<std::uint32_t>(at));
+    }
+    scanned_from_ = scan_at_;
+    scan_at_ += length;
+    ends_found_ = static_cast<std::size_t>(out - line_ends_.get());
+    if (ends_found_ > 0) return true;
   }
-  return read_line_in_full();
+  return false;
 }
 
 // Any line: one that needs a fill, ends at a Ctrl-Z or at the end of the file.
 std::string_view LineReader::read_line_in_full() {
+  std::string_view line = take_any_line();
+  forget_line_ends();
+  return line;
+}
+
+std::string_view LineReader::take_any_line() {
   if (at_end()) throw RunFailure(kInputPastEnd);
   std::size_t scanned = begin_;
   for (;;) {

@@ -4,6 +4,8 @@
 // is still a line. Lines written always end with CR LF.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,20 +29,41 @@ class LineReader {
   // line held in the buffer, which it is asked once or twice per line.
   bool at_end() { return !line_held() && at_end_checked(); }
   // The next line without its line end, valid until the next call. At the end
-  // it fails with "Input past end of file".
-  std::string_view read_line();
+  // it fails with "Input past end of file". Inline for a line whose end has
+  // been found already, with those of the lines after it: nearly every line.
+  std::string_view read_line() {
+    if (next_end_ == ends_found_ && !find_line_ends()) return read_line_in_full();
+    return take_line_to(scanned_from_ + line_ends_[next_end_++]);
+  }
   // After a Ctrl-Z ended the file: reading goes on with the bytes after it,
   // as lines, for a caller that must lose none. False when no Ctrl-Z did.
   bool resume_after_ctrl_z();
   void close();
 
  private:
+  static constexpr std::size_t kBlock = 64;      // bytes searched at once
+  static constexpr std::size_t kScanned = 4096;  // bytes whose line ends are found at once
+
   bool fill();
+  bool find_line_ends();
+  void forget_line_ends() {
+    next_end_ = ends_found_ = 0;
+    scan_at_ = begin_;
+  }
   // Bytes are held before any Ctrl-Z: at_end has nothing to do.
   bool line_held() const { return !stopped_ && begin_ != end_ && ctrl_z_ != begin_; }
   bool at_end_checked();
   std::string_view read_line_in_full();
-  std::string_view take_line_to(std::size_t stop);
+  std::string_view take_any_line();
+  // The line that ends with the LF at stop, without its line end.
+  std::string_view take_line_to(std::size_t stop) {
+    const char* base = buffer_.data();
+    std::size_t len = stop - begin_;
+    if (len > 0 && base[stop - 1] == '\r') --len;
+    std::string_view line(base + begin_, len);
+    begin_ = stop + 1;
+    return line;
+  }
 
   FileSystem& fs_;
   int fd_;
@@ -51,6 +74,13 @@ class LineReader {
   bool eof_ = false;        // the file has no more bytes
   bool stopped_ = false;    // a Ctrl-Z was met
   std::size_t rest_ = 0;    // after a Ctrl-Z: where the bytes after it begin
+  // The LFs from begin_ up to scan_at_ (never past ctrl_z_): line_ends_
+  // next_end_..ends_found_, counted from scanned_from_.
+  std::size_t scan_at_ = 0;
+  std::size_t scanned_from_ = 0;
+  std::size_t next_end_ = 0;
+  std::size_t ends_found_ = 0;
+  std::unique_ptr<std::uint32_t[]> line_ends_;
 };
 
 // A file created (or replaced) for writing, buffered. Failures are thrown.

@@ -87,9 +87,9 @@ std::vector<ErrorCase> error_cases() {
       {"user table full",
        [](Harness& h) {
          fill_user_table(h);
-         h.feed("920303 10157 B2CONNECTED to K9ZZZ");
+         h.feed("920303 10157 B2CONNECTED to QX9ZZZ");
        },
-       "USER TABLE FULL IN LINE 296  920303 10157 B2CONNECTED to K9ZZZ\r\n", 11, 0},
+       "USER TABLE FULL IN LINE 296  920303 10157 B2CONNECTED to QX9ZZZ\r\n", 11, 0},
   };
 }
 

@@ -98,8 +98,8 @@ TEST(FindOrAddUser, AppendsNewCallsignsAndFindsKnownOnes) {
 TEST(FindOrAddUser, GivesNoSlotToThe296thRealCallsign) {
   Harness h;
   for (int i = 0; i < 295; ++i)
-    ASSERT_EQ(find_or_add_user(h.state, "N" + std::to_string(i)), 6 + i);
-  EXPECT_EQ(find_or_add_user(h.state, "K9ZZZ"), 0);
+    ASSERT_EQ(find_or_add_user(h.state, std::string("N").append(std::to_string(i))), 6 + i);
+  EXPECT_EQ(find_or_add_user(h.state, "QX9ZZZ"), 0);
   EXPECT_EQ(h.state.NUSERS, 300);
   EXPECT_EQ(find_or_add_user(h.state, "N294"), 300);
   EXPECT_EQ(find_or_add_user(h.state, "SYSOP"), 2);
@@ -111,7 +111,7 @@ TEST(ConnectOnAFullTable, CountsNothingButTheClosesAlreadyMade) {
     h.feed(link_line(3, 10, 0, '7', 'B', '2', "CONNECTED to N" + std::to_string(i)));
   ASSERT_EQ(h.state.USER[300][task_id], 7);
   const float conns = h.state.CONN[3][11];
-  h.feed(link_line(3, 11, 0, '7', 'B', '2', "CONNECTED to K9ZZZ"));
+  h.feed(link_line(3, 11, 0, '7', 'B', '2', "CONNECTED to QX9ZZZ"));
   EXPECT_NE(h.printed().find("USER TABLE FULL IN LINE 296"), std::string::npos);
   EXPECT_EQ(h.state.NUSERS, 300);
   EXPECT_EQ(h.user(300)[log_offs], 1);  // closed by the connect

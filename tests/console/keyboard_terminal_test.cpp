@@ -311,7 +311,7 @@ TEST(ConsoleSession, DumbTerminalGetsThePlainTranscriptAndLineInput) {
         auto session = open_or_die(report);
         say(report, session->on_terminal() ? "terminal" : "plain");
         auto line = ask_line(session->screen(), session->keyboard(), "Callsign of BBS");
-        say(report, "|" + line.value_or("<end>"));
+        say(report, std::string("|") + line.value_or("<end>"));
         session->finish();
       },
       80, 25, {{"TERM", "dumb"}});

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -46,6 +47,46 @@ TEST_F(TextFileTest, ReadsLinesEndedByCrLfOrLfAndStopsAtCtrlZ) {
 TEST_F(TextFileTest, ReadsALineLongerThanTheBuffer) {
   std::string big(1 << 20, 'L');
   EXPECT_EQ(lines_of("s\n" + big + "\r\nt"), (Lines{"s", big, "t"}));
+}
+
+// The lines before the first Ctrl-Z, found byte by byte.
+Lines lines_by_bytes(const std::string& bytes) {
+  Lines lines;
+  std::string line;
+  std::size_t i = 0;
+  for (; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+    if (bytes[i] != '\n') {
+      line += bytes[i];
+      continue;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Lines of every length around the sizes the reader searches in (blocks,
+// batches of line ends, the buffer), and runs of line ends close together.
+TEST_F(TextFileTest, FindsTheLinesALineByLineSearchFinds) {
+  std::mt19937 rng(3);
+  const std::string alphabets[] = {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n", "\n", "a\r\n",
+                                   "aaaa\r\n\x1a"};
+  for (const std::string& alphabet : alphabets) {
+    for (std::size_t size : {std::size_t{63}, std::size_t{4097}, std::size_t{600000}}) {
+      std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+      std::string bytes(size, 0);
+      for (char& c : bytes)
+        c = alphabet[pick(rng)];
+      ASSERT_EQ(lines_of(bytes), lines_by_bytes(bytes)) << size << " " << alphabet.size();
+    }
+  }
+  // A line end at each place of a block, one line at a time.
+  for (std::size_t n = 0; n < 140; ++n) {
+    std::string bytes = std::string(n, 'x') + "\n" + std::string(200 - n, 'y') + "\nz";
+    ASSERT_EQ(lines_of(bytes), lines_by_bytes(bytes)) << n;
+  }
 }
 
 TEST_F(TextFileTest, ReadingPastTheEndFails) {

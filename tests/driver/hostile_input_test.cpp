@@ -359,7 +359,7 @@ TEST_F(HostileInput, AnyByteInColumns12To15CountsAsTheDecoderRulesSay) {
 TEST_F(HostileInput, AFirstLineCannotNameAReportLikeAFileTrimmingWorksWith) {
   for (const char* name : {"OLD", "NEW", "TRM", "TR$"}) {
     // Month field "LD", "EW", "RM" or "R$" reads as 0; the next line's, 01.
-    const std::string first = "2" + std::string(name) + "01 1000A A1CONNECTED to QX1AA";
+    const std::string first = std::string("2") + name + "01 1000A A1CONNECTED to QX1AA";
     const std::string next = "260101 0000A A1DISCONNECTED fm QX1AA";
     const std::string log = first + "\n" + next + "\n";
     for (bool removing : {true, false}) {

@@ -37,7 +37,7 @@ TEST(ConnectTotals, TimeAndAverages) {
     SCOPED_TRACE(c.minutes);
     auto state = fixture::fresh_state();
     for (int u = 0; u < c.users; ++u)
-      fixture::add_user(*state, "U" + std::to_string(u));
+      fixture::add_user(*state, std::string("U").append(std::to_string(u)));
     state->USER[state->NUSERS][connect_minutes] = c.minutes;
     auto lines = lines_of(
         fixture::written([&](Sink& sink) { print_connect_totals(sink, *state, 0, c.connects); }));

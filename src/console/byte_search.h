@@ -1,0 +1,86 @@
+// Finding one byte value in many bytes at once: a log line is short, so a
+// library search per line costs more in calling than in searching.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace pakstat {
+
+// The high bit of every byte of w that is zero, and no other bit.
+constexpr std::uint64_t zero_bytes(std::uint64_t w) {
+  constexpr std::uint64_t low7 = 0x7f7f7f7f7f7f7f7fULL;
+  return ~(((w & low7) + low7) | w | low7);
+}
+
+constexpr std::uint64_t repeated(unsigned char c) {
+  return 0x0101010101010101ULL * c;
+}
+
+// The number of bits set; without a library call where the machine's own
+// count instruction may not be used.
+constexpr int count_bits(std::uint64_t x) {
+#if defined(__POPCNT__)
+  return std::popcount(x);
+#else
+  x -= (x >> 1) & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
+// Bit i set where p[i] == c, for the 64 bytes at p; word by word.
+inline std::uint64_t byte_mask64_portable(const char* p, unsigned char c) {
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 8; ++i) {
+    std::uint64_t w;
+    std::memcpy(&w, p + 8 * i, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    // The high bits of the matching bytes, gathered into the low 8 bits.
+    std::uint64_t hits = zero_bytes(w ^ repeated(c)) >> 7;
+    mask |= ((hits * 0x0102040810204080ULL) >> 56) << (8 * i);
+  }
+  return mask;
+}
+
+// The same; with SSE2 wherever the machine has it.
+inline std::uint64_t byte_mask64(const char* p, unsigned char c) {
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi8(static_cast<char>(c));
+  auto part = [&](int i) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    return static_cast<std::uint64_t>(
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle))));
+  };
+  return part(0) | part(1) << 16 | part(2) << 32 | part(3) << 48;
+#else
+  return byte_mask64_portable(p, c);
+#endif
+}
+
+// The position of the first c in text, or npos; eight bytes at a time.
+inline std::size_t find_byte(std::string_view text, unsigned char c) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    if (std::uint64_t hits = zero_bytes(w ^ repeated(c)))
+      return i + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+  }
+  for (; i < n; ++i)
+    if (static_cast<unsigned char>(p[i]) == c) return i;
+  return std::string_view::npos;
+}
+
+}  // namespace pakstat
