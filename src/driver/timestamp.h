@@ -1,8 +1,7 @@
 // The timestamp of the last line of the month, for the timing check of every
-// line: kept without allocating, compared byte by byte as unsigned codes.
+// line: compared byte by byte as unsigned codes, without allocating.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -14,47 +13,65 @@ namespace pakstat {
 class Timestamp {
  public:
   explicit Timestamp(std::string_view s) { assign(s); }
+
+  // Eleven bytes are kept as two numbers in registers: bytes kept in memory
+  // and read back on the next line would wait for their own store.
   void assign(std::string_view s) {
-    if (s.size() == sizeof bytes_) {
-      std::memcpy(bytes_, s.data(), sizeof bytes_);
-      size_ = sizeof bytes_;
-      return;
+    size_ = s.size() < kSize ? s.size() : kSize;
+    if (size_ == kSize) {
+      head_ = head_of(s);
+      tail_ = tail_of(s);
+    } else {
+      std::memcpy(short_, s.data(), size_);
     }
-    size_ = std::min(s.size(), sizeof bytes_);
-    std::memcpy(bytes_, s.data(), size_);
   }
-  std::string_view view() const { return {bytes_, size_}; }
+
   // Whether `s` sorts before this timestamp (a beginning of the other sorts first).
   bool after(std::string_view s) const {
-    if (s.size() == sizeof bytes_ && size_ == sizeof bytes_) {
-      std::uint64_t a, b;
-      std::memcpy(&a, s.data(), 8);
-      std::memcpy(&b, bytes_, 8);
-      if (a == b) {
-        // Bytes 8 to 11, whose first is already known to be equal.
-        std::uint32_t x, y;
-        std::memcpy(&x, s.data() + 7, 4);
-        std::memcpy(&y, bytes_ + 7, 4);
-        return big_endian(x) < big_endian(y);
-      }
-      // The first differing byte decides, as unsigned codes.
-      return big_endian(a) < big_endian(b);
+    if (s.size() >= kSize && size_ == kSize) {
+      const std::uint64_t head = head_of(s);
+      return head < head_ || (head == head_ && tail_of(s) < tail_);
     }
-    return s < view();
+    return s.substr(0, kSize) < view();
+  }
+
+  std::string_view view() const {
+    if (size_ == kSize) {
+      std::uint64_t head = big_endian(head_);
+      std::uint32_t tail = big_endian(tail_ << 8);
+      std::memcpy(short_, &head, 8);
+      std::memcpy(short_ + 8, &tail, 3);
+    }
+    return {short_, size_};
   }
 
  private:
-  template <typename T>
-  static T big_endian(T v) {
-    if constexpr (std::endian::native == std::endian::little) {
-      if constexpr (sizeof(T) == 8) return __builtin_bswap64(v);
-      if constexpr (sizeof(T) == 4) return __builtin_bswap32(v);
-    }
+  static constexpr std::size_t kSize = 11;
+
+  static std::uint64_t big_endian(std::uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
     return v;
   }
+  static std::uint32_t big_endian(std::uint32_t v) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(v);
+    return v;
+  }
+  // Bytes 1-8 and 9-11 as numbers that sort as the bytes do.
+  static std::uint64_t head_of(std::string_view s) {
+    std::uint64_t v;
+    std::memcpy(&v, s.data(), 8);
+    return big_endian(v);
+  }
+  static std::uint32_t tail_of(std::string_view s) {
+    std::uint32_t v;
+    std::memcpy(&v, s.data() + 7, 4);
+    return big_endian(v) & 0xffffff;
+  }
 
-  char bytes_[11];
+  std::uint64_t head_ = 0;
+  std::uint32_t tail_ = 0;
   std::size_t size_ = 0;
+  mutable char short_[kSize] = {};  // the bytes, for a short one or for view
 };
 
 }  // namespace pakstat
