@@ -16,8 +16,13 @@ void finish_line_error(Sink& sink, long lines_read, std::string_view line) {
 
 Sink& ErrorOutput::sink_for(int fg, int bg) {
   if (printer) return *printer;
-  screen.set_colour(fg, bg);
+  set_screen_colour(fg, bg);
   return screen;
+}
+
+void ErrorOutput::set_screen_colour(int fg, int bg) {
+  if (counter) counter->draw_held();
+  screen.set_colour(fg, bg);
 }
 
 void report_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,

@@ -32,6 +32,8 @@ class ScreenListener {
   virtual void clearing(const Screen& screen) = 0;
   // Something on the screen or the cursor changed.
   virtual void changed(const Screen& screen) = 0;
+  // Whether changes are seen as they happen, not only when rows leave.
+  virtual bool watches_live() const { return true; }
 };
 
 class Screen : public Sink {
@@ -60,6 +62,7 @@ class Screen : public Sink {
   std::string row_text(int row) const;
 
   void set_listener(ScreenListener* listener) { listener_ = listener; }
+  bool watched_live() const { return listener_ && listener_->watches_live(); }
 
  private:
   void next_row();

@@ -187,7 +187,7 @@ std::unique_ptr<OutputFile> OutputFile::append(FileSystem& fs, const std::string
 
 OutputFile::OutputFile(FileSystem& fs, int fd, std::string name)
     : fs_(fs), fd_(fd), name_(std::move(name)) {
-  buffer_.reserve(kBufferSize);
+  buffer_.reserve(kBufferBytes);
 }
 
 OutputFile::~OutputFile() {
@@ -200,10 +200,15 @@ OutputFile::~OutputFile() {
   fs_.close(fd_);
 }
 
+void OutputFile::write_line_in_parts(std::string_view line) {
+  write(line);
+  write("\r\n");
+}
+
 void OutputFile::write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kBufferSize) {
+  if (buffer_.size() + bytes.size() > kBufferBytes) {
     flush();
-    if (bytes.size() >= kBufferSize) {
+    if (bytes.size() >= kBufferBytes) {
       buffer_.assign(bytes);
       flush();
       return;

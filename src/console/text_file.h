@@ -95,12 +95,22 @@ class OutputFile : public ByteOutput {
   OutputFile& operator=(const OutputFile&) = delete;
 
   void write(std::string_view bytes) override;
+  // A line and CR LF: for files copied a line at a time.
+  void write_line(std::string_view line) {
+    if (buffer_.size() + line.size() + 2 > kBufferBytes) return write_line_in_parts(line);
+    buffer_.append(line);
+    buffer_.append("\r\n", 2);
+  }
   void close() override;
   void flush();
   void sync();  // flush, then make the bytes durable
   const std::string& name() const { return name_; }
 
  private:
+  static constexpr std::size_t kBufferBytes = 256 * 1024;
+
+  void write_line_in_parts(std::string_view line);
+
   FileSystem& fs_;
   int fd_;
   std::string name_;

@@ -18,6 +18,7 @@ class Transcript : public ScreenListener {
   void scrolled_off(const ScreenRow& row) override;
   void clearing(const Screen& screen) override { write_rows(screen); }
   void changed(const Screen&) override {}
+  bool watches_live() const override { return false; }
 
   // The final screen; call once at the end of the run.
   void finish(const Screen& screen) { write_rows(screen); }

@@ -6,6 +6,7 @@
 
 #include "analysis/dispatch.h"
 #include "console/failure.h"
+#include "console/progress_counter.h"
 #include "driver/settings.h"
 #include "driver/timestamp.h"
 #include "driver/trimming.h"
@@ -87,7 +88,18 @@ class Run {
   }
 
   void read_month() {
-    ErrorOutput errors{screen_, printer_.get()};
+    ProgressCounter counter(screen_, [this](long count) { show_counter(count); });
+    ErrorOutput errors{screen_, printer_.get(), &counter};
+    try {
+      read_lines(errors, counter);
+    } catch (...) {
+      counter.draw_held();
+      throw;
+    }
+    counter.draw_held();
+  }
+
+  void read_lines(ErrorOutput& errors, ProgressCounter& counter) {
     Timestamp last(run_.last_timestamp);
     long counter_due = 10;
     while (!log_->at_end()) {
@@ -95,7 +107,7 @@ class Run {
       ++run_.lines_read;
       if (run_.lines_read == counter_due) {
         counter_due += 10;
-        show_counter();
+        counter.show(run_.lines_read);
       }
       std::string_view stamp = line.substr(0, 11);
       if (last.after(stamp))
@@ -111,12 +123,12 @@ class Run {
 
   // The counter on row 25; with printing suppressed the cursor goes back to
   // where the screen's lines are written.
-  void show_counter() {
+  void show_counter(long count) {
     int row = cursor_row(screen_);
     int column = cursor_column(screen_);
     set_colour(screen_, 10, 0);
     move_cursor(screen_, 25, 45);
-    put_number(screen_, static_cast<double>(run_.lines_read), Sep::stay);
+    put_number(screen_, static_cast<double>(count), Sep::stay);
     if (settings_.printing_suppressed()) restore_cursor(row, column);
   }
 

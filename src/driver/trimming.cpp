@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <cerrno>
 #include <memory>
+#include <optional>
 
 #include "analysis/dispatch.h"
 #include "console/failure.h"
+#include "console/progress_counter.h"
 #include "console/text_file.h"
 #include "driver/run.h"
 #include "driver/settings.h"
@@ -91,8 +93,9 @@ void place_new_log(FileSystem& files, const std::string& log_name) {
 }
 
 // Copies LOG.BAK: the analysed month to its archive, the rest to the new log
-// under its temporary name. Returns whether there is a new log.
-bool split_backup(Screen* counter, FileSystem& files, const std::string& log_name) {
+// under its temporary name; every tenth line is counted on the screen, if
+// any. Returns whether there is a new log.
+bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name) {
   int err = 0;
   std::unique_ptr<LineReader> backup = LineReader::open(files, kBackupName, err);
   if (!backup) fail_with_errno(err);
@@ -100,35 +103,44 @@ bool split_backup(Screen* counter, FileSystem& files, const std::string& log_nam
   std::string_view first = backup->read_line();
   long lines_read = 1;
   float first_month = field_value(first, 3, 4);
-  std::unique_ptr<TextFile> out = TextFile::create(files, archive_name(first, log_name));
-  put_text(*out, first, Sep::newline);
+  std::unique_ptr<OutputFile> out = OutputFile::create(files, archive_name(first, log_name));
+  out->write_line(first);
   bool to_archive = true;
   bool after_ctrl_z = false;
+  std::optional<ProgressCounter> counter;
+  if (screen)
+    counter.emplace(*screen, [screen](long count) {
+      move_cursor(*screen, 25, 45);
+      put_number(*screen, static_cast<double>(count), Sep::stay);
+    });
 
-  for (;;) {
-    while (!backup->at_end()) {
-      std::string_view line = backup->read_line();
-      ++lines_read;
-      if (counter && lines_read % 10 == 0) {
-        move_cursor(*counter, 25, 45);
-        put_number(*counter, static_cast<double>(lines_read), Sep::stay);
+  try {
+    for (;;) {
+      while (!backup->at_end()) {
+        std::string_view line = backup->read_line();
+        ++lines_read;
+        if (counter && lines_read % 10 == 0) counter->show(lines_read);
+        if (after_ctrl_z && to_archive && line.empty()) continue;  // nothing to keep
+        if (to_archive &&
+            (after_ctrl_z || is_following_month(first_month, field_value(line, 3, 4)))) {
+          to_archive = false;
+          out->close();
+          out = OutputFile::create(files, kNewLogTemp);
+        }
+        out->write_line(line);
       }
-      if (after_ctrl_z && to_archive && line.empty()) continue;  // nothing to keep
-      if (to_archive &&
-          (after_ctrl_z || is_following_month(first_month, field_value(line, 3, 4)))) {
-        to_archive = false;
-        out->close();
-        out = TextFile::create(files, kNewLogTemp);
-      }
-      put_text(*out, line, Sep::newline);
+      // A Ctrl-Z ended the log for the analysis; what follows it was never
+      // analysed, and is kept in the new log rather than left to LOG.BAK alone.
+      if (!backup->resume_after_ctrl_z()) break;
+      after_ctrl_z = true;
     }
-    // A Ctrl-Z ended the log for the analysis; what follows it was never
-    // analysed, and is kept in the new log rather than left to LOG.BAK alone.
-    if (!backup->resume_after_ctrl_z()) break;
-    after_ctrl_z = true;
+  } catch (...) {
+    if (counter) counter->draw_held();
+    throw;
   }
+  if (counter) counter->draw_held();
   // The new log must be whole on disk before the marker goes.
-  if (!to_archive) out->file().sync();
+  if (!to_archive) out->sync();
   out->close();
   backup->close();
   return !to_archive;

@@ -1,0 +1,39 @@
+// The count of lines read on row 25, shown every tenth line. Only a screen
+// watched as it changes (a terminal) needs every count; anywhere else the
+// counts nothing could see before the next one are held back, and the last
+// is drawn before anything else is written to the screen, so the screen goes
+// through the same states a drawing of every count gives.
+#pragma once
+
+#include <functional>
+
+#include "console/screen.h"
+
+namespace pakstat {
+
+class ProgressCounter {
+ public:
+  // draw shows a count on the screen.
+  ProgressCounter(Screen& screen, std::function<void(long)> draw)
+      : draw_(std::move(draw)), live_(screen.watched_live()) {}
+
+  void show(long count) {
+    held_ = count;
+    if (live_) draw_held();
+  }
+
+  // Before the screen is written otherwise, and when counting is over.
+  void draw_held() {
+    if (held_ == 0) return;
+    long count = held_;
+    held_ = 0;
+    draw_(count);
+  }
+
+ private:
+  std::function<void(long)> draw_;
+  bool live_;
+  long held_ = 0;
+};
+
+}  // namespace pakstat
