@@ -27,6 +27,19 @@ class TextFileTest : public ::testing::Test, protected ScratchDir {
     return lines;
   }
 
+  // Every line, going on after each Ctrl-Z.
+  std::vector<std::string> all_lines_of(const std::string& bytes) {
+    put("f", bytes);
+    int err = 0;
+    auto reader = LineReader::open(*fs_, "f", err);
+    std::vector<std::string> lines;
+    do {
+      while (!reader->at_end())
+        lines.emplace_back(reader->read_line());
+    } while (reader->resume_after_ctrl_z());
+    return lines;
+  }
+
   std::unique_ptr<PosixFileSystem> fs_ = std::make_unique<PosixFileSystem>(path());
 };
 
@@ -79,7 +92,14 @@ TEST_F(TextFileTest, FindsTheLinesALineByLineSearchFinds) {
       std::string bytes(size, 0);
       for (char& c : bytes)
         c = alphabet[pick(rng)];
+      Lines all;  // the lines of each part between Ctrl-Zs
+      for (std::size_t from = 0, z = 0; z != std::string::npos; from = z + 1) {
+        z = bytes.find('\x1a', from);
+        for (std::string& l : lines_by_bytes(bytes.substr(from, z - from)))
+          all.push_back(l);
+      }
       ASSERT_EQ(lines_of(bytes), lines_by_bytes(bytes)) << size << " " << alphabet.size();
+      ASSERT_EQ(all_lines_of(bytes), all) << size << " " << alphabet.size();
     }
   }
   // A line end at each place of a block, one line at a time.
