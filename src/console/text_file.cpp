@@ -49,19 +49,23 @@ void LineReader::close() {
 // needs. False when the file has no more.
 bool LineReader::fill() {
   if (eof_ || fd_ < 0) return false;
-  if (begin_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  forget_line_ends();
+  // The held bytes go where their file offset is within a page, so that the
+  // bytes read after them land at the place they have in the file's pages.
+  const std::size_t held = end_ - begin_;
+  const std::size_t at = (file_offset_ - held) % PageBuffer::kPage;
   std::size_t capacity = buffer_.size() - kBlock;
-  if (end_ == capacity) {
-    capacity *= 2;
-    buffer_.resize(capacity + kBlock);
+  if (at + held >= capacity) {
+    while (at + held >= capacity)
+      capacity *= 2;
+    buffer_.resize(capacity + kBlock, end_);
   }
+  if (begin_ != at) std::memmove(buffer_.data() + at, buffer_.data() + begin_, held);
+  begin_ = at;
+  end_ = at + held;
+  forget_line_ends();
   long n = fs_.read(fd_, buffer_.data() + end_, capacity - end_);
   if (n < 0) fail_with_errno(static_cast<int>(-n));
+  file_offset_ += static_cast<std::size_t>(n);
   if (n == 0) {
     eof_ = true;
     ctrl_z_ = end_;
@@ -163,13 +167,13 @@ std::string_view LineReader::take_any_line() {
       begin_ = rest_;
       return line;
     }
-    std::size_t held = end_ - begin_;
+    const std::size_t held = end_ - begin_;
     if (!fill()) {
       std::string_view line(buffer_.data() + begin_, end_ - begin_);
       begin_ = end_;
       return line;
     }
-    scanned = held;  // fill moved the held bytes to the front
+    scanned = begin_ + held;  // fill moved the held bytes
   }
 }
 

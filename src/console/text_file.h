@@ -13,6 +13,7 @@
 
 #include "console/file_system.h"
 #include "console/line_sink.h"
+#include "console/page_buffer.h"
 
 namespace pakstat {
 
@@ -67,7 +68,8 @@ class LineReader {
 
   FileSystem& fs_;
   int fd_;
-  std::vector<char> buffer_;
+  PageBuffer buffer_;
+  std::size_t file_offset_ = 0;  // of the byte after those held
   std::size_t begin_ = 0;   // first unread byte
   std::size_t end_ = 0;     // end of the bytes held
   std::size_t ctrl_z_ = 0;  // the first Ctrl-Z held at or after begin_, or end_

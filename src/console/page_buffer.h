@@ -1,0 +1,50 @@
+// Memory for file data that starts on a page boundary. The kernel copies
+// between a file and memory several times faster when the two have their
+// bytes at the same place within a page (and can be very slow when not),
+// so readers and writers of large files keep their buffers in step with the
+// file's offset.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace pakstat {
+
+class PageBuffer {
+ public:
+  static constexpr std::size_t kPage = 4096;
+
+  explicit PageBuffer(std::size_t size) : bytes_(allocate(size)), size_(size) {}
+
+  char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
+  std::size_t size() const { return size_; }
+
+  // Makes the buffer size bytes long, keeping its first `keep` bytes.
+  void resize(std::size_t size, std::size_t keep) {
+    Bytes bigger = allocate(size);
+    std::memcpy(bigger.get(), bytes_.get(), keep);
+    bytes_ = std::move(bigger);
+    size_ = size;
+  }
+
+ private:
+  struct Free {
+    void operator()(char* p) const { ::operator delete[](p, std::align_val_t(kPage)); }
+  };
+  using Bytes = std::unique_ptr<char[], Free>;
+
+  // Zeroed: searches look at whole blocks, past the bytes a file gave.
+  static Bytes allocate(std::size_t size) {
+    Bytes bytes(static_cast<char*>(::operator new[](size, std::align_val_t(kPage))));
+    std::memset(bytes.get(), 0, size);
+    return bytes;
+  }
+
+  Bytes bytes_;
+  std::size_t size_;
+};
+
+}  // namespace pakstat
