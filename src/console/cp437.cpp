@@ -42,6 +42,12 @@ constexpr std::array<std::string_view, 256> kGlyphs = {
     "°", "∙", "·",  "√", "ⁿ",  "²", "■", "\u00a0",  // 240-255
 };
 
+static_assert([] {
+  for (std::string_view g : kGlyphs)
+    if (g.size() > kLongestGlyph) return false;
+  return true;
+}());
+
 }  // namespace
 
 std::string_view cp437_glyph(unsigned char byte) {

@@ -9,6 +9,9 @@
 
 namespace pakstat {
 
+// Bytes in the UTF-8 of the longest glyph.
+constexpr std::size_t kLongestGlyph = 3;
+
 // The UTF-8 of the glyph of a byte.
 std::string_view cp437_glyph(unsigned char byte);
 

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/byte_search.h"
 #include "console/failure.h"
 
 namespace pakstat {
@@ -28,11 +27,7 @@ std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& 
 }
 
 // The blocks searched may run past the bytes held, never past the buffer.
-LineReader::LineReader(FileSystem& fs, int fd)
-    : fs_(fs),
-      fd_(fd),
-      buffer_(kBufferSize + kBlock),
-      line_ends_(std::make_unique<std::uint32_t[]>(kScanned + 8)) {}
+LineReader::LineReader(FileSystem& fs, int fd) : fs_(fs), fd_(fd), buffer_(kBufferSize + kBlock) {}
 
 LineReader::~LineReader() {
   if (fd_ >= 0) fs_.close(fd_);
@@ -62,7 +57,6 @@ bool LineReader::fill() {
   if (begin_ != at) std::memmove(buffer_.data() + at, buffer_.data() + begin_, held);
   begin_ = at;
   end_ = at + held;
-  forget_line_ends();
   long n = fs_.read(fd_, buffer_.data() + end_, capacity - end_);
   if (n < 0) fail_with_errno(static_cast<int>(-n));
   file_offset_ += static_cast<std::size_t>(n);
@@ -96,64 +90,11 @@ bool LineReader::resume_after_ctrl_z() {
   const char* base = buffer_.data();
   const char* z = static_cast<const char*>(std::memchr(base + begin_, kCtrlZ, end_ - begin_));
   ctrl_z_ = z ? static_cast<std::size_t>(z - base) : end_;
-  forget_line_ends();
   return true;
-}
-
-namespace {
-
-// The offsets of the set bits of mask, plus base, written from out on; out
-// must have room for 8 more than there are. Branches only on more than 4.
-std::uint32_t* append_bit_positions(std::uint32_t* out, std::uint64_t mask, std::uint32_t base) {
-  const int n = count_bits(mask);
-  // The top bit stands in for an empty mask: what it writes is never read.
-  auto next = [&](int i) {
-    out[i] = base + static_cast<std::uint32_t>(std::countr_zero(mask | std::uint64_t{1} << 63));
-    mask &= mask - 1;
-  };
-  for (int i = 0; i < 4; ++i)
-    next(i);
-  if (n > 4) {
-    for (int i = 4; i < 8; ++i)
-      next(i);
-    for (int i = 8; i < n; ++i)
-      next(i);
-  }
-  return out + n;
-}
-
-}  // namespace
-
-// The LFs of the next bytes before any Ctrl-Z, until some are found. False
-// when none is left before the Ctrl-Z or the end of the bytes held.
-bool LineReader::find_line_ends() {
-  if (stopped_) return false;
-  const char* base = buffer_.data();
-  next_end_ = ends_found_ = 0;
-  while (scan_at_ < ctrl_z_) {
-    const std::size_t length = std::min(kScanned, ctrl_z_ - scan_at_);
-    std::uint32_t* out = line_ends_.get();
-    for (std::size_t at = 0; at < length; at += kBlock) {
-      std::uint64_t mask = byte_mask64(base + scan_at_ + at, '\n');
-      if (length - at < kBlock) mask &= (std::uint64_t{1} << (length - at)) - 1;
-      out = append_bit_positions(out, mask, static_cast<std::uint32_t>(at));
-    }
-    scanned_from_ = scan_at_;
-    scan_at_ += length;
-    ends_found_ = static_cast<std::size_t>(out - line_ends_.get());
-    if (ends_found_ > 0) return true;
-  }
-  return false;
 }
 
 // Any line: one that needs a fill, ends at a Ctrl-Z or at the end of the file.
 std::string_view LineReader::read_line_in_full() {
-  std::string_view line = take_any_line();
-  forget_line_ends();
-  return line;
-}
-
-std::string_view LineReader::take_any_line() {
   if (at_end()) throw RunFailure(kInputPastEnd);
   std::size_t scanned = begin_;
   for (;;) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/byte_search.h"
 #include "console/file_system.h"
 #include "console/line_sink.h"
 #include "console/page_buffer.h"
@@ -30,11 +31,17 @@ class LineReader {
   // line held in the buffer, which it is asked once or twice per line.
   bool at_end() { return !line_held() && at_end_checked(); }
   // The next line without its line end, valid until the next call. At the end
-  // it fails with "Input past end of file". Inline for a line whose end has
-  // been found already, with those of the lines after it: nearly every line.
+  // it fails with "Input past end of file". Inline for a line that ends
+  // within 64 bytes, held before any Ctrl-Z: nearly every line.
   std::string_view read_line() {
-    if (next_end_ == ends_found_ && !find_line_ends()) return read_line_in_full();
-    return take_line_to(scanned_from_ + line_ends_[next_end_++]);
+    if (line_held()) {
+      // The buffer has room for a block past any byte held.
+      std::uint64_t lfs = byte_mask64(buffer_.data() + begin_, '\n');
+      const std::size_t left = ctrl_z_ - begin_;
+      if (left < kBlock) lfs &= (std::uint64_t{1} << left) - 1;
+      if (lfs) return take_line_to(begin_ + static_cast<std::size_t>(std::countr_zero(lfs)));
+    }
+    return read_line_in_full();
   }
   // After a Ctrl-Z ended the file: reading goes on with the bytes after it,
   // as lines, for a caller that must lose none. False when no Ctrl-Z did.
@@ -42,20 +49,13 @@ class LineReader {
   void close();
 
  private:
-  static constexpr std::size_t kBlock = 64;      // bytes searched at once
-  static constexpr std::size_t kScanned = 4096;  // bytes whose line ends are found at once
+  static constexpr std::size_t kBlock = 64;  // bytes searched at once
 
   bool fill();
-  bool find_line_ends();
-  void forget_line_ends() {
-    next_end_ = ends_found_ = 0;
-    scan_at_ = begin_;
-  }
   // Bytes are held before any Ctrl-Z: at_end has nothing to do.
   bool line_held() const { return !stopped_ && begin_ != end_ && ctrl_z_ != begin_; }
   bool at_end_checked();
   std::string_view read_line_in_full();
-  std::string_view take_any_line();
   // The line that ends with the LF at stop, without its line end.
   std::string_view take_line_to(std::size_t stop) {
     const char* base = buffer_.data();
@@ -70,19 +70,12 @@ class LineReader {
   int fd_;
   PageBuffer buffer_;
   std::size_t file_offset_ = 0;  // of the byte after those held
-  std::size_t begin_ = 0;   // first unread byte
-  std::size_t end_ = 0;     // end of the bytes held
-  std::size_t ctrl_z_ = 0;  // the first Ctrl-Z held at or after begin_, or end_
-  bool eof_ = false;        // the file has no more bytes
-  bool stopped_ = false;    // a Ctrl-Z was met
-  std::size_t rest_ = 0;    // after a Ctrl-Z: where the bytes after it begin
-  // The LFs from begin_ up to scan_at_ (never past ctrl_z_): line_ends_
-  // next_end_..ends_found_, counted from scanned_from_.
-  std::size_t scan_at_ = 0;
-  std::size_t scanned_from_ = 0;
-  std::size_t next_end_ = 0;
-  std::size_t ends_found_ = 0;
-  std::unique_ptr<std::uint32_t[]> line_ends_;
+  std::size_t begin_ = 0;        // first unread byte
+  std::size_t end_ = 0;          // end of the bytes held
+  std::size_t ctrl_z_ = 0;       // the first Ctrl-Z held at or after begin_, or end_
+  bool eof_ = false;             // the file has no more bytes
+  bool stopped_ = false;         // a Ctrl-Z was met
+  std::size_t rest_ = 0;         // after a Ctrl-Z: where the bytes after it begin
 };
 
 // A file created (or replaced) for writing, buffered. Failures are thrown.

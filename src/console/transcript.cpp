@@ -1,5 +1,7 @@
 #include "console/transcript.h"
 
+#include <algorithm>
+
 #include "console/cp437.h"
 
 namespace pakstat {
@@ -22,10 +24,20 @@ std::string transcript_line(const ScreenRow& row) {
   std::size_t end = row.size();
   while (end > 0 && is_blank(row[end - 1]))
     --end;
-  std::string line;
-  for (std::size_t i = 0; i < end; ++i)
-    line.append(cp437_glyph(row[i].ch));
-  line.push_back('\n');
+  // The printable bytes are their own glyphs.
+  std::string line(kLongestGlyph * end + 1, '\n');
+  char* out = line.data();
+  for (std::size_t i = 0; i < end; ++i) {
+    const unsigned char c = row[i].ch;
+    if (c >= ' ' && c < 127) {
+      *out++ = static_cast<char>(c);
+      continue;
+    }
+    std::string_view glyph = cp437_glyph(c);
+    out = std::copy(glyph.begin(), glyph.end(), out);
+  }
+  *out++ = '\n';
+  line.resize(static_cast<std::size_t>(out - line.data()));
   return line;
 }
 

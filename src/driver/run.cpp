@@ -110,10 +110,11 @@ class Run {
         counter.show(run_.lines_read);
       }
       std::string_view stamp = line.substr(0, 11);
-      if (last.after(stamp))
+      const Timestamp::Key key = Timestamp::key_of(stamp);
+      if (last.after(stamp, key))
         report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, run_.lines_read, line);
       if (is_following_month(run_.first_month, field_value(line, 3, 4))) break;
-      last.assign(stamp);
+      last.assign(stamp, key);
 
       LineContext ctx{*state_, run_.dates, errors, run_.lines_read, line};
       dispatch_line(ctx);

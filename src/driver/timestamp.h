@@ -12,33 +12,44 @@ namespace pakstat {
 // The first 11 characters of a line.
 class Timestamp {
  public:
-  explicit Timestamp(std::string_view s) { assign(s); }
+  // The 11 bytes as two numbers that sort as the bytes do, when a line has
+  // them all. Kept in registers: bytes kept in memory and read back on the
+  // next line would wait for their own store.
+  struct Key {
+    std::uint64_t head = 0;
+    std::uint32_t tail = 0;
+  };
+  static Key key_of(std::string_view s) {
+    if (s.size() < kSize) return {};
+    return {head_of(s), tail_of(s)};
+  }
 
-  // Eleven bytes are kept as two numbers in registers: bytes kept in memory
-  // and read back on the next line would wait for their own store.
-  void assign(std::string_view s) {
+  explicit Timestamp(std::string_view s) { assign(s, key_of(s)); }
+
+  // key is key_of(s).
+  void assign(std::string_view s, Key key) {
     size_ = s.size() < kSize ? s.size() : kSize;
     if (size_ == kSize) {
-      head_ = head_of(s);
-      tail_ = tail_of(s);
+      key_ = key;
     } else {
       std::memcpy(short_, s.data(), size_);
     }
   }
+  void assign(std::string_view s) { assign(s, key_of(s)); }
 
-  // Whether `s` sorts before this timestamp (a beginning of the other sorts first).
-  bool after(std::string_view s) const {
-    if (s.size() >= kSize && size_ == kSize) {
-      const std::uint64_t head = head_of(s);
-      return head < head_ || (head == head_ && tail_of(s) < tail_);
-    }
+  // Whether `s` sorts before this timestamp (a beginning of the other sorts
+  // first); key is key_of(s).
+  bool after(std::string_view s, Key key) const {
+    if (s.size() >= kSize && size_ == kSize)
+      return key.head < key_.head || (key.head == key_.head && key.tail < key_.tail);
     return s.substr(0, kSize) < view();
   }
+  bool after(std::string_view s) const { return after(s, key_of(s)); }
 
   std::string_view view() const {
     if (size_ == kSize) {
-      std::uint64_t head = big_endian(head_);
-      std::uint32_t tail = big_endian(tail_ << 8);
+      std::uint64_t head = big_endian(key_.head);
+      std::uint32_t tail = big_endian(key_.tail << 8);
       std::memcpy(short_, &head, 8);
       std::memcpy(short_ + 8, &tail, 3);
     }
@@ -68,8 +79,7 @@ class Timestamp {
     return big_endian(v) & 0xffffff;
   }
 
-  std::uint64_t head_ = 0;
-  std::uint32_t tail_ = 0;
+  Key key_;
   std::size_t size_ = 0;
   mutable char short_[kSize] = {};  // the bytes, for a short one or for view
 };
