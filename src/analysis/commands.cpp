@@ -1,67 +1,11 @@
 #include "analysis/commands.h"
 
-#include <array>
-
 #include "analysis/table_cell.h"
-#include "analysis/task_errors.h"
-#include "analysis/users.h"
 
 namespace pakstat {
-namespace {
 
-struct Command {
-  std::string_view text;
-  UserField counter;
-};
-
-// Compared in this order; only these spellings of the pairs count.
-constexpr Command kTwoCharacterCommands[] = {
-    {"SP", msgs_sent_sp}, {"sp", msgs_sent_sp}, {"SB", msgs_sent_sb},
-    {"sb", msgs_sent_sb}, {"st", msgs_sent_st}, {"ST", msgs_sent_st},
-};
-
-constexpr Command kOneCharacterCommands[] = {
-    {"R", msgs_read},      {"r", msgs_read},   {"k", msgs_killed}, {"K", msgs_killed},
-    {"S", msgs_sent_s},    {"s", msgs_sent_s}, {":", msgs_killed}, {"F", msgs_forwarded},
-    {"f", msgs_forwarded}, {"D", down_ascii},  {"d", down_ascii},  {"u", up_ascii},
-    {"U", up_ascii},
-};
-
-using CounterOf = std::array<signed char, 256>;  // -1 = no command
-
-// The counter of each command character, or of each second character after
-// the first one: the first row of a table that matches wins.
-constexpr CounterOf counters(const auto& table, char first) {
-  CounterOf c{};
-  c.fill(-1);
-  for (const Command& cmd : table) {
-    if (cmd.text.size() == 2 && cmd.text[0] != first) continue;
-    auto i = static_cast<unsigned char>(cmd.text.back());
-    if (c[i] < 0) c[i] = static_cast<signed char>(cmd.counter);
-  }
-  return c;
-}
-
-// Second characters after "S", after "s", and after any other first one.
-constexpr CounterOf kAfterFirst[3] = {counters(kTwoCharacterCommands, 'S'),
-                                      counters(kTwoCharacterCommands, 's'),
-                                      counters(kTwoCharacterCommands, 0)};
-constexpr CounterOf kSingle = counters(kOneCharacterCommands, 0);
-
-// The counter of a command, or -1. Users give any command in any order, so
-// both tables are read and one answer chosen without a branch.
-int command_counter(std::string_view pair) {
-  if (pair.empty()) return -1;
-  const auto first = static_cast<unsigned char>(pair[0]);
-  const auto second = static_cast<unsigned char>(pair.size() == 2 ? pair[1] : 0);
-  const int row = 2 - 2 * (first == 'S') - (first == 's');
-  const int two = kAfterFirst[row][second];
-  const int one = kSingle[first];
-  const int use_one = two >> 31;  // all ones when two is -1
-  return (one & use_one) | (two & ~use_one);
-}
-
-void report_undecodable(LineContext& ctx, std::string_view command) {
+void report_undecodable_command(LineContext& ctx, std::size_t colon) {
+  const std::string_view command = command_text(ctx.line, colon, 1);
   Sink& sink = ctx.errors.sink_for(10, 1);
   put_text(sink, "FUNCTION ERROR IN LINE", Sep::stay);
   put_number(sink, static_cast<float>(ctx.lines_read), Sep::stay);
@@ -69,20 +13,8 @@ void report_undecodable(LineContext& ctx, std::string_view command) {
   put_text(sink, command, Sep::newline);
 }
 
-}  // namespace
-
 void count_forward_time(AnalysisState& state, std::string_view line) {
   add_to(cell(state.FWDS, field_value(line, 5, 6), field_value(line, 8, 9)), 1);
-}
-
-void decode_command(LineContext& ctx, std::size_t colon) {
-  AnalysisState& state = ctx.state;
-  const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
-  if (x == 0) return;
-  const int counter = command_counter(command_text(ctx.line, colon, 2));
-  if (counter < 0) return report_undecodable(ctx, command_text(ctx.line, colon, 1));
-  state.USER[x][counter] += 1;
-  if (counter == msgs_forwarded) count_forward_time(state, ctx.line);
 }
 
 }  // namespace pakstat

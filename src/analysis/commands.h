@@ -2,16 +2,14 @@
 // ASCII uploads and downloads.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
 #include "analysis/dispatch.h"
+#include "analysis/task_errors.h"
 
 namespace pakstat {
-
-// Counts the command after the colon at column colon (1-based) for the user
-// that holds the line's task, or reports the line.
-void decode_command(LineContext& ctx, std::size_t colon);
 
 // Up to length characters right after the colon at column colon. Inline: it
 // is read for every command line.
@@ -20,7 +18,76 @@ inline std::string_view command_text(std::string_view line, std::size_t colon, s
   return line.substr(colon, length);
 }
 
+namespace command_tables {
+
+struct Command {
+  std::string_view text;
+  UserField counter;
+};
+
+// Compared in this order; only these spellings of the pairs count.
+inline constexpr Command kTwoCharacterCommands[] = {
+    {"SP", msgs_sent_sp}, {"sp", msgs_sent_sp}, {"SB", msgs_sent_sb},
+    {"sb", msgs_sent_sb}, {"st", msgs_sent_st}, {"ST", msgs_sent_st},
+};
+
+inline constexpr Command kOneCharacterCommands[] = {
+    {"R", msgs_read},      {"r", msgs_read},   {"k", msgs_killed}, {"K", msgs_killed},
+    {"S", msgs_sent_s},    {"s", msgs_sent_s}, {":", msgs_killed}, {"F", msgs_forwarded},
+    {"f", msgs_forwarded}, {"D", down_ascii},  {"d", down_ascii},  {"u", up_ascii},
+    {"U", up_ascii},
+};
+
+using CounterOf = std::array<signed char, 256>;  // -1 = no command
+
+// The counter of each command character, or of each second character after
+// the first one: the first row of a table that matches wins.
+constexpr CounterOf counters(const auto& table, char first) {
+  CounterOf c{};
+  c.fill(-1);
+  for (const Command& cmd : table) {
+    if (cmd.text.size() == 2 && cmd.text[0] != first) continue;
+    auto i = static_cast<unsigned char>(cmd.text.back());
+    if (c[i] < 0) c[i] = static_cast<signed char>(cmd.counter);
+  }
+  return c;
+}
+
+// Second characters after "S", after "s", and after any other first one.
+inline constexpr CounterOf kAfterFirst[3] = {counters(kTwoCharacterCommands, 'S'),
+                                             counters(kTwoCharacterCommands, 's'),
+                                             counters(kTwoCharacterCommands, 0)};
+inline constexpr CounterOf kSingle = counters(kOneCharacterCommands, 0);
+
+// The counter of a command, or -1. Users give any command in any order, so
+// both tables are read and one answer chosen without a branch.
+inline int command_counter(std::string_view pair) {
+  if (pair.empty()) return -1;
+  const auto first = static_cast<unsigned char>(pair[0]);
+  const auto second = static_cast<unsigned char>(pair.size() == 2 ? pair[1] : 0);
+  const int row = 2 - 2 * (first == 'S') - (first == 's');
+  const int two = kAfterFirst[row][second];
+  const int one = kSingle[first];
+  const int use_one = two >> 31;  // all ones when two is -1
+  return (one & use_one) | (two & ~use_one);
+}
+
+}  // namespace command_tables
+
 // One forward at the day and hour of the line.
 void count_forward_time(AnalysisState& state, std::string_view line);
+void report_undecodable_command(LineContext& ctx, std::size_t colon);
+
+// Counts the command after the colon at column colon (1-based) for the user
+// that holds the line's task, or reports the line. Inline: seven lines in ten
+// of a log are commands.
+inline void decode_command(LineContext& ctx, std::size_t colon) {
+  const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
+  if (x == 0) return;
+  const int counter = command_tables::command_counter(command_text(ctx.line, colon, 2));
+  if (counter < 0) return report_undecodable_command(ctx, colon);
+  ctx.state.USER[x][counter] += 1;
+  if (counter == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
+}
 
 }  // namespace pakstat

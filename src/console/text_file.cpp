@@ -131,9 +131,7 @@ std::unique_ptr<OutputFile> OutputFile::append(FileSystem& fs, const std::string
 }
 
 OutputFile::OutputFile(FileSystem& fs, int fd, std::string name)
-    : fs_(fs), fd_(fd), name_(std::move(name)) {
-  buffer_.reserve(kBufferBytes);
-}
+    : fs_(fs), fd_(fd), name_(std::move(name)) {}
 
 OutputFile::~OutputFile() {
   if (fd_ < 0) return;
@@ -151,32 +149,28 @@ void OutputFile::write_line_in_parts(std::string_view line) {
 }
 
 void OutputFile::write(std::string_view bytes) {
-  if (buffer_.size() + bytes.size() > kBufferBytes) {
-    flush();
-    if (bytes.size() >= kBufferBytes) {
-      buffer_.assign(bytes);
-      flush();
-      return;
-    }
+  while (!bytes.empty()) {
+    if (held_ == buffer_.size()) flush();
+    const std::size_t n = std::min(bytes.size(), buffer_.size() - held_);
+    std::memcpy(buffer_.data() + held_, bytes.data(), n);
+    held_ += n;
+    bytes.remove_prefix(n);
   }
-  buffer_.append(bytes);
 }
 
 void OutputFile::flush() {
   std::size_t done = 0;
-  while (done < buffer_.size()) {
-    long n = fs_.write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (n < 0) {
-      buffer_.erase(0, done);
-      fail_with_errno(static_cast<int>(-n));
-    }
-    if (n == 0) {
-      buffer_.erase(0, done);
-      fail_with_errno(ENOSPC);
+  while (done < held_) {
+    long n = fs_.write(fd_, buffer_.data() + done, held_ - done);
+    if (n <= 0) {
+      // What was not written stays, for a later flush.
+      std::memmove(buffer_.data(), buffer_.data() + done, held_ - done);
+      held_ -= done;
+      fail_with_errno(n < 0 ? static_cast<int>(-n) : ENOSPC);
     }
     done += static_cast<std::size_t>(n);
   }
-  buffer_.clear();
+  held_ = 0;
 }
 
 void OutputFile::sync() {

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,9 +93,12 @@ class OutputFile : public ByteOutput {
   void write(std::string_view bytes) override;
   // A line and CR LF: for files copied a line at a time.
   void write_line(std::string_view line) {
-    if (buffer_.size() + line.size() + 2 > kBufferBytes) return write_line_in_parts(line);
-    buffer_.append(line);
-    buffer_.append("\r\n", 2);
+    if (held_ + line.size() + 2 > buffer_.size()) return write_line_in_parts(line);
+    char* at = buffer_.data() + held_;
+    std::memcpy(at, line.data(), line.size());
+    at[line.size()] = '\r';
+    at[line.size() + 1] = '\n';
+    held_ += line.size() + 2;
   }
   void close() override;
   void flush();
@@ -109,7 +113,10 @@ class OutputFile : public ByteOutput {
   FileSystem& fs_;
   int fd_;
   std::string name_;
-  std::string buffer_;
+  // Written only when full, so that a new file is written a page-aligned
+  // buffer at a time.
+  PageBuffer buffer_{kBufferBytes};
+  std::size_t held_ = 0;
 };
 
 // A text file as a sink: no width, CR LF line ends.

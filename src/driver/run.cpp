@@ -187,10 +187,6 @@ int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure) 
   return 1;
 }
 
-bool is_following_month(float first_month, float month) {
-  return month == first_month + 1 || (first_month == 12 && month == 1);
-}
-
 int run_program(Platform& platform) {
   try {
     Run run(platform);
