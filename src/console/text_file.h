@@ -35,14 +35,19 @@ class LineReader {
   // it fails with "Input past end of file". Inline for a line that ends
   // within 64 bytes, held before any Ctrl-Z: nearly every line.
   std::string_view read_line() {
-    if (line_held()) {
-      // The buffer has room for a block past any byte held.
-      std::uint64_t lfs = byte_mask64(buffer_.data() + begin_, '\n');
-      const std::size_t left = ctrl_z_ - begin_;
-      if (left < kBlock) lfs &= (std::uint64_t{1} << left) - 1;
-      if (lfs) return take_line_to(begin_ + static_cast<std::size_t>(std::countr_zero(lfs)));
-    }
+    std::string_view line;
+    if (line_held() && take_short_line(line)) return line;
     return read_line_in_full();
+  }
+  // at_end and read_line in one: false at the end, else the next line.
+  bool next_line(std::string_view& line) {
+    if (line_held()) {
+      if (take_short_line(line)) return true;
+    } else if (at_end_checked()) {
+      return false;
+    }
+    line = read_line_in_full();
+    return true;
   }
   // After a Ctrl-Z ended the file: reading goes on with the bytes after it,
   // as lines, for a caller that must lose none. False when no Ctrl-Z did.
@@ -53,6 +58,16 @@ class LineReader {
   static constexpr std::size_t kBlock = 64;  // bytes searched at once
 
   bool fill();
+  // A line held that ends within the next 64 bytes.
+  bool take_short_line(std::string_view& line) {
+    // The buffer has room for a block past any byte held.
+    std::uint64_t lfs = byte_mask64(buffer_.data() + begin_, '\n');
+    const std::size_t left = ctrl_z_ - begin_;
+    if (left < kBlock) lfs &= (std::uint64_t{1} << left) - 1;
+    if (!lfs) return false;
+    line = take_line_to(begin_ + static_cast<std::size_t>(std::countr_zero(lfs)));
+    return true;
+  }
   // Bytes are held before any Ctrl-Z: at_end has nothing to do.
   bool line_held() const { return !stopped_ && begin_ != end_ && ctrl_z_ != begin_; }
   bool at_end_checked();

@@ -102,8 +102,8 @@ class Run {
   void read_lines(ErrorOutput& errors, ProgressCounter& counter) {
     Timestamp last(run_.last_timestamp);
     long counter_due = 10;
-    while (!log_->at_end()) {
-      std::string_view line = log_->read_line();
+    std::string_view line;
+    while (log_->next_line(line)) {
       ++run_.lines_read;
       if (run_.lines_read == counter_due) {
         counter_due += 10;

@@ -116,8 +116,8 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
 
   try {
     for (;;) {
-      while (!backup->at_end()) {
-        std::string_view line = backup->read_line();
+      std::string_view line;
+      while (backup->next_line(line)) {
         ++lines_read;
         if (counter && lines_read % 10 == 0) counter->show(lines_read);
         if (after_ctrl_z && to_archive && line.empty()) continue;  // nothing to keep

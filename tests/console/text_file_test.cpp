@@ -27,15 +27,16 @@ class TextFileTest : public ::testing::Test, protected ScratchDir {
     return lines;
   }
 
-  // Every line, going on after each Ctrl-Z.
+  // Every line, going on after each Ctrl-Z; asked the other way.
   std::vector<std::string> all_lines_of(const std::string& bytes) {
     put("f", bytes);
     int err = 0;
     auto reader = LineReader::open(*fs_, "f", err);
     std::vector<std::string> lines;
+    std::string_view line;
     do {
-      while (!reader->at_end())
-        lines.emplace_back(reader->read_line());
+      while (reader->next_line(line))
+        lines.emplace_back(line);
     } while (reader->resume_after_ctrl_z());
     return lines;
   }
