@@ -99,26 +99,34 @@ class Run {
     counter.draw_held();
   }
 
+  // The loop's own state is kept in locals: the handlers it calls could
+  // otherwise change it, as far as the compiler knows, and every line would
+  // read it back from memory.
   void read_lines(ErrorOutput& errors, ProgressCounter& counter) {
     Timestamp last(run_.last_timestamp);
+    const float first_month = run_.first_month;
+    LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
+    long lines_read = run_.lines_read;
     long counter_due = 10;
     std::string_view line;
     while (log_->next_line(line)) {
-      ++run_.lines_read;
-      if (run_.lines_read == counter_due) {
+      ++lines_read;
+      if (lines_read == counter_due) {
         counter_due += 10;
-        counter.show(run_.lines_read);
+        counter.show(lines_read);
       }
       std::string_view stamp = line.substr(0, 11);
       const Timestamp::Key key = Timestamp::key_of(stamp);
       if (last.after(stamp, key))
-        report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, run_.lines_read, line);
-      if (is_following_month(run_.first_month, field_value(line, 3, 4))) break;
+        report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
+      if (is_following_month(first_month, field_value(line, 3, 4))) break;
       last.assign(stamp, key);
 
-      LineContext ctx{*state_, run_.dates, errors, run_.lines_read, line};
+      ctx.lines_read = lines_read;
+      ctx.line = line;
       dispatch_line(ctx);
     }
+    run_.lines_read = lines_read;
     run_.last_timestamp = std::string(last.view());
   }
 
