@@ -66,7 +66,8 @@ board() {
   local dir=$1 lines=$2 remove=$3
   mkdir -p "$dir"
   if [[ ! -f $WORK/log-$lines.BB ]]; then
-    "$GEN" --lines "$lines" --next-month "$NEXT_MONTH" --seed 1 > "$WORK/log-$lines.BB"
+    # The board ends its lines with CR LF, as every text file the program reads.
+    "$GEN" --lines "$lines" --next-month "$NEXT_MONTH" --seed 1 --crlf > "$WORK/log-$lines.BB"
   fi
   cp "$WORK/log-$lines.BB" "$dir/LOG.BB"
   printf 'QX0BBS\r\nLOG.BB\r\n%s\r\n 1 \r\n' "$remove" > "$dir/PAKSTAT.DAT"

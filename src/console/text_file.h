@@ -110,7 +110,7 @@ class OutputFile : public ByteOutput {
   void write_line(std::string_view line) {
     if (held_ + line.size() + 2 > buffer_.size()) return write_line_in_parts(line);
     char* at = buffer_.data() + held_;
-    std::memcpy(at, line.data(), line.size());
+    copy_bytes(at, line.data(), line.size());
     at[line.size()] = '\r';
     at[line.size() + 1] = '\n';
     held_ += line.size() + 2;
@@ -124,6 +124,16 @@ class OutputFile : public ByteOutput {
   static constexpr std::size_t kBufferBytes = 256 * 1024;
 
   void write_line_in_parts(std::string_view line);
+  // A log line is a few dozen bytes: two overlapping fixed-size copies, not
+  // a library call.
+  static void copy_bytes(char* to, const char* from, std::size_t n) {
+    if (n >= 16 && n <= 32) {
+      std::memcpy(to, from, 16);
+      std::memcpy(to + n - 16, from + n - 16, 16);
+    } else {
+      std::memcpy(to, from, n);
+    }
+  }
 
   FileSystem& fs_;
   int fd_;

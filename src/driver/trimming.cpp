@@ -102,6 +102,7 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
 
   std::string_view first = backup->read_line();
   long lines_read = 1;
+  long counter_due = 10;
   float first_month = field_value(first, 3, 4);
   std::unique_ptr<OutputFile> out = OutputFile::create(files, archive_name(first, log_name));
   out->write_line(first);
@@ -119,7 +120,10 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
       std::string_view line;
       while (backup->next_line(line)) {
         ++lines_read;
-        if (counter && lines_read % 10 == 0) counter->show(lines_read);
+        if (lines_read == counter_due) {
+          counter_due += 10;
+          if (counter) counter->show(lines_read);
+        }
         if (after_ctrl_z && to_archive && line.empty()) continue;  // nothing to keep
         if (to_archive &&
             (after_ctrl_z || is_following_month(first_month, field_value(line, 3, 4)))) {
