@@ -49,6 +49,32 @@ class LineReader {
     line = read_line_in_full();
     return true;
   }
+  // For copying lines in bulk: hands each line held whole before any Ctrl-Z
+  // to take(line, bytes), where bytes is the
+  // line with its line end as the file has it, for as long as take returns
+  // true. The line it refuses stays unread; so do the ones not held. The
+  // views are valid until the next call of the reader.
+  template <typename Take>
+  void take_held_lines(Take take) {
+    if (!line_held()) return;
+    const char* base = buffer_.data();
+    // The line ends of each block are taken from one search of it, so no
+    // line waits for the search that found the end of the line before.
+    for (std::size_t block = begin_; block < ctrl_z_; block += kBlock) {
+      std::uint64_t lfs = byte_mask64(base + block, '\n');
+      const std::size_t left = ctrl_z_ - block;
+      if (left < kBlock) lfs &= (std::uint64_t{1} << left) - 1;
+      for (; lfs; lfs &= lfs - 1) {
+        const std::size_t lf = block + static_cast<std::size_t>(std::countr_zero(lfs));
+        std::size_t len = lf - begin_;
+        if (len > 0 && base[lf - 1] == '\r') --len;
+        if (!take(std::string_view(base + begin_, len),
+                  std::string_view(base + begin_, lf + 1 - begin_)))
+          return;
+        begin_ = lf + 1;
+      }
+    }
+  }
   // After a Ctrl-Z ended the file: reading goes on with the bytes after it,
   // as lines, for a caller that must lose none. False when no Ctrl-Z did.
   bool resume_after_ctrl_z();

@@ -115,15 +115,38 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
       put_number(*screen, static_cast<double>(count), Sep::stay);
     });
 
+  auto count_line = [&] {
+    if (++lines_read == counter_due) {
+      counter_due += 10;
+      if (counter) counter->show(lines_read);
+    }
+  };
+  // The month's lines, as far as the reader holds them whole: those that end
+  // with CR LF are copied as the bytes they are, many lines a write.
+  auto copy_month_lines = [&] {
+    std::string_view run;
+    backup->take_held_lines([&](std::string_view line, std::string_view bytes) {
+      if (is_following_month(first_month, field_value(line, 3, 4))) return false;
+      count_line();
+      if (bytes.size() == line.size() + 2) {
+        run = std::string_view(run.empty() ? bytes.data() : run.data(), run.size() + bytes.size());
+      } else {
+        out->write(run);
+        run = {};
+        out->write_line(line);
+      }
+      return true;
+    });
+    out->write(run);
+  };
+
   try {
     for (;;) {
       std::string_view line;
-      while (backup->next_line(line)) {
-        ++lines_read;
-        if (lines_read == counter_due) {
-          counter_due += 10;
-          if (counter) counter->show(lines_read);
-        }
+      for (;;) {
+        if (to_archive && !after_ctrl_z) copy_month_lines();
+        if (!backup->next_line(line)) break;
+        count_line();
         if (after_ctrl_z && to_archive && line.empty()) continue;  // nothing to keep
         if (to_archive &&
             (after_ctrl_z || is_following_month(first_month, field_value(line, 3, 4)))) {
