@@ -110,6 +110,39 @@ TEST_F(TextFileTest, FindsTheLinesALineByLineSearchFinds) {
   }
 }
 
+// Lines taken in bulk, up to one that is refused, then read one at a time:
+// the same lines, each with the bytes of its own line end.
+TEST_F(TextFileTest, TakesHeldLinesInBulkAsTheyAreRead) {
+  std::mt19937 rng(5);
+  const std::string alphabet = "aaaaaaaaaab\r\n\n\n";
+  for (std::size_t size : {std::size_t{100}, std::size_t{5000}, std::size_t{700000}}) {
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string bytes(size, 0);
+    for (char& c : bytes)
+      c = alphabet[pick(rng)];
+    put("f", bytes);
+    int err = 0;
+    auto reader = LineReader::open(*fs_, "f", err);
+    Lines lines;
+    std::string_view line;
+    std::size_t taken = 0;
+    for (;;) {
+      reader->take_held_lines([&](std::string_view l, std::string_view raw) {
+        if (!l.empty() && l[0] == 'b') return false;  // read one at a time instead
+        EXPECT_EQ(raw.substr(0, l.size()), l);
+        EXPECT_TRUE(raw == std::string(l) + "\n" || raw == std::string(l) + "\r\n");
+        lines.emplace_back(l);
+        ++taken;
+        return true;
+      });
+      if (!reader->next_line(line)) break;
+      lines.emplace_back(line);
+    }
+    EXPECT_EQ(lines, lines_by_bytes(bytes)) << size;
+    EXPECT_GT(taken, lines.size() / 2) << size;
+  }
+}
+
 TEST_F(TextFileTest, ReadingPastTheEndFails) {
   put("empty", "");
   int err = 0;

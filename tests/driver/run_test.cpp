@@ -145,6 +145,20 @@ TEST_F(RunTest, TrimmingSplitsTheLogIntoArchiveAndNewLog) {
   EXPECT_EQ(watch.first.fg, 11);
 }
 
+TEST_F(RunTest, TrimmingWritesEveryLineEndAsCrLf) {
+  // Line ends as the board writes them, and as it might: LF alone, CR CR LF.
+  const std::string log = line("260301 1000") + "\r\n" + line("260302 1000") + "\n" +
+                          line("260303 1000") + "\r\r\n" + line("260304 1000") + "\r\n" +
+                          line("260401 0000") + "\n" + line("260402 0000") + "\r\n";
+  settings("LOG.BB", true);
+  put("LOG.BB", log);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(get("LOG.BAK"), log);
+  EXPECT_EQ(get("LOG.603"), line("260301 1000") + "\r\n" + line("260302 1000") + "\r\n" +
+                                line("260303 1000") + "\r\r\n" + line("260304 1000") + "\r\n");
+  EXPECT_EQ(get("LOG.BB"), lines({"260401 0000", "260402 0000"}, "\r\n"));
+}
+
 TEST_F(RunTest, TrimmingALogWithoutTheFollowingMonthLeavesNoLog) {
   settings("LOG.BB", true);
   put("LOG.BB", lines({"261201 1000", "261202 1000"}));
