@@ -49,27 +49,43 @@ class LineReader {
     line = read_line_in_full();
     return true;
   }
+  // Calls f(line) for each line until it returns false or the file ends.
+  // The position in the buffer is kept in a local meanwhile: f may call
+  // anything, so a member would be read back from memory after every call.
+  template <typename F>
+  void for_each_line(F&& f) {
+    for (;;) {
+      if (!stopped_) {
+        std::size_t begin = begin_;
+        const std::size_t limit = ctrl_z_;
+        while (begin < limit) {
+          const std::uint64_t lfs = line_ends_in_block(begin, limit);
+          if (!lfs) break;
+          const std::size_t lf = begin + static_cast<std::size_t>(std::countr_zero(lfs));
+          const std::string_view line = line_between(begin, lf);
+          begin_ = begin = lf + 1;
+          if (!f(line)) return;
+        }
+      }
+      std::string_view line;
+      if (!next_line(line) || !f(line)) return;
+    }
+  }
   // For copying lines in bulk: hands each line held whole before any Ctrl-Z
-  // to take(line, bytes), where bytes is the
-  // line with its line end as the file has it, for as long as take returns
-  // true. The line it refuses stays unread; so do the ones not held. The
-  // views are valid until the next call of the reader.
+  // to take(line, bytes), where bytes is the line with its line end as the
+  // file has it, for as long as take returns true. The line it refuses stays
+  // unread; so do the ones not held. The views are valid until the next call
+  // of the reader.
   template <typename Take>
   void take_held_lines(Take take) {
     if (!line_held()) return;
-    const char* base = buffer_.data();
     // The line ends of each block are taken from one search of it, so no
     // line waits for the search that found the end of the line before.
     for (std::size_t block = begin_; block < ctrl_z_; block += kBlock) {
-      std::uint64_t lfs = byte_mask64(base + block, '\n');
-      const std::size_t left = ctrl_z_ - block;
-      if (left < kBlock) lfs &= (std::uint64_t{1} << left) - 1;
-      for (; lfs; lfs &= lfs - 1) {
+      for (std::uint64_t lfs = line_ends_in_block(block, ctrl_z_); lfs; lfs &= lfs - 1) {
         const std::size_t lf = block + static_cast<std::size_t>(std::countr_zero(lfs));
-        std::size_t len = lf - begin_;
-        if (len > 0 && base[lf - 1] == '\r') --len;
-        if (!take(std::string_view(base + begin_, len),
-                  std::string_view(base + begin_, lf + 1 - begin_)))
+        if (!take(line_between(begin_, lf),
+                  std::string_view(buffer_.data() + begin_, lf + 1 - begin_)))
           return;
         begin_ = lf + 1;
       }
@@ -84,12 +100,22 @@ class LineReader {
   static constexpr std::size_t kBlock = 64;  // bytes searched at once
 
   bool fill();
+  // The LFs among the 64 bytes from `at` that lie before limit, as bits.
+  // The buffer has room for a block past any byte held.
+  std::uint64_t line_ends_in_block(std::size_t at, std::size_t limit) const {
+    std::uint64_t lfs = byte_mask64(buffer_.data() + at, '\n');
+    if (limit - at < kBlock) lfs &= (std::uint64_t{1} << (limit - at)) - 1;
+    return lfs;
+  }
+  // The line from `from` to the LF at lf, without its line end.
+  std::string_view line_between(std::size_t from, std::size_t lf) const {
+    std::size_t len = lf - from;
+    if (len > 0 && buffer_.data()[lf - 1] == '\r') --len;
+    return {buffer_.data() + from, len};
+  }
   // A line held that ends within the next 64 bytes.
   bool take_short_line(std::string_view& line) {
-    // The buffer has room for a block past any byte held.
-    std::uint64_t lfs = byte_mask64(buffer_.data() + begin_, '\n');
-    const std::size_t left = ctrl_z_ - begin_;
-    if (left < kBlock) lfs &= (std::uint64_t{1} << left) - 1;
+    const std::uint64_t lfs = line_ends_in_block(begin_, ctrl_z_);
     if (!lfs) return false;
     line = take_line_to(begin_ + static_cast<std::size_t>(std::countr_zero(lfs)));
     return true;
@@ -100,10 +126,7 @@ class LineReader {
   std::string_view read_line_in_full();
   // The line that ends with the LF at stop, without its line end.
   std::string_view take_line_to(std::size_t stop) {
-    const char* base = buffer_.data();
-    std::size_t len = stop - begin_;
-    if (len > 0 && base[stop - 1] == '\r') --len;
-    std::string_view line(base + begin_, len);
+    const std::string_view line = line_between(begin_, stop);
     begin_ = stop + 1;
     return line;
   }
