@@ -23,11 +23,13 @@ class KillTest : public ::testing::Test, protected pakstat::ScratchDir {
  protected:
   void SetUp() override {
     for (int i = 0; i < 300000; ++i) {
+      // Mostly ended as the board ends lines, some by LF alone.
+      const char* end = i % 3 == 0 ? "\n" : "\r\n";
       std::string stamp = "2603" + std::to_string(10 + i % 20) + " 1000";
-      march_ += stamp + "1  cmd:R " + std::to_string(i) + "\n";
+      march_ += stamp + "1  cmd:R " + std::to_string(i) + end;
       march_crlf_ += stamp + "1  cmd:R " + std::to_string(i) + "\r\n";
       std::string later = "2604" + std::to_string(10 + i % 20) + " 1000";
-      april_ += later + "1  cmd:R " + std::to_string(i) + "\n";
+      april_ += later + "1  cmd:R " + std::to_string(i) + end;
       april_crlf_ += later + "1  cmd:R " + std::to_string(i) + "\r\n";
     }
   }

@@ -46,44 +46,49 @@ class TrimmingTest : public BoardFixture {
 };
 
 TEST_F(TrimmingTest, AFailureAtAnyOperationLosesNoLineAndTheNextRunFinishesTheJob) {
-  const std::string original = log_lines("\n");
-  const unsigned kinds[] = {FaultyFileSystem::kOpen, FaultyFileSystem::kWrite,
-                            FaultyFileSystem::kClose, FaultyFileSystem::kRename,
-                            FaultyFileSystem::kOther};
-  const int errors[] = {ENOSPC, EACCES, EIO};
-  for (unsigned kind : kinds) {
-    for (int err : errors) {
-      for (long n = 1;; ++n) {
-        clear();
-        settings("LOG.BB", true);
-        put("LOG.BB", original);
-        FaultyFileSystem faulty(*files_, kind, n, err);
-        Screen screen;
-        ScriptedKeyboard keys;
-        Platform p{screen, keys, faulty, clock_, printer_};
-        int status = run_program(p);
-        std::string where = "kind " + std::to_string(kind) + " error " + std::to_string(err) +
-                            " at operation " + std::to_string(n);
-        expect_nothing_lost(original, where);
-        if (!faulty.failed()) {
-          EXPECT_EQ(status, 0) << where;
-          expect_trimmed(original, where);
-          break;
-        }
-        EXPECT_EQ(status, 1) << where;
-        // The failure's own message, or the dialog that a settings file or a
-        // log that cannot be opened leads to, which ends at the end of input.
-        std::string shown;
-        for (int r = 1; r <= Screen::kRows; ++r)
-          shown += screen.row_text(r);
-        bool own = shown.find(errno_message(err)) != std::string::npos;
-        bool dialog = shown.find("Input past end of file") != std::string::npos;
-        EXPECT_TRUE(own || dialog) << where;
+  // Lines ended as the board ends them, whose bytes are copied as they are,
+  // and by LF alone, which are written anew.
+  for (const char* end : {"\r\n", "\n"}) {
+    const std::string original = log_lines(end);
+    const unsigned kinds[] = {FaultyFileSystem::kOpen, FaultyFileSystem::kWrite,
+                              FaultyFileSystem::kClose, FaultyFileSystem::kRename,
+                              FaultyFileSystem::kOther};
+    const int errors[] = {ENOSPC, EACCES, EIO};
+    for (unsigned kind : kinds) {
+      for (int err : errors) {
+        for (long n = 1;; ++n) {
+          clear();
+          settings("LOG.BB", true);
+          put("LOG.BB", original);
+          FaultyFileSystem faulty(*files_, kind, n, err);
+          Screen screen;
+          ScriptedKeyboard keys;
+          Platform p{screen, keys, faulty, clock_, printer_};
+          int status = run_program(p);
+          std::string where = "kind " + std::to_string(kind) + " error " + std::to_string(err) +
+                              " at operation " + std::to_string(n) + " line end " +
+                              std::to_string(std::string(end).size());
+          expect_nothing_lost(original, where);
+          if (!faulty.failed()) {
+            EXPECT_EQ(status, 0) << where;
+            expect_trimmed(original, where);
+            break;
+          }
+          EXPECT_EQ(status, 1) << where;
+          // The failure's own message, or the dialog that a settings file or a
+          // log that cannot be opened leads to, which ends at the end of input.
+          std::string shown;
+          for (int r = 1; r <= Screen::kRows; ++r)
+            shown += screen.row_text(r);
+          bool own = shown.find(errno_message(err)) != std::string::npos;
+          bool dialog = shown.find("Input past end of file") != std::string::npos;
+          EXPECT_TRUE(own || dialog) << where;
 
-        Screen next;
-        finish_interrupted_trimming(next, *files_);
-        expect_nothing_lost(original, where + ", after the next start");
-        if (has("LOG.BAK")) expect_trimmed(original, where + ", after the next start");
+          Screen next;
+          finish_interrupted_trimming(next, *files_);
+          expect_nothing_lost(original, where + ", after the next start");
+          if (has("LOG.BAK")) expect_trimmed(original, where + ", after the next start");
+        }
       }
     }
   }
