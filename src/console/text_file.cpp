@@ -149,6 +149,13 @@ void OutputFile::write_line_in_parts(std::string_view line) {
 }
 
 void OutputFile::write(std::string_view bytes) {
+  // Many lines at once (a run copied from a file): written from where they
+  // are, not copied into the buffer first.
+  if (bytes.size() >= kBufferBytes / 8) {
+    flush();
+    write_all(bytes);
+    return;
+  }
   while (!bytes.empty()) {
     if (held_ == buffer_.size()) flush();
     const std::size_t n = std::min(bytes.size(), buffer_.size() - held_);
@@ -171,6 +178,14 @@ void OutputFile::flush() {
     done += static_cast<std::size_t>(n);
   }
   held_ = 0;
+}
+
+void OutputFile::write_all(std::string_view bytes) {
+  while (!bytes.empty()) {
+    long n = fs_.write(fd_, bytes.data(), bytes.size());
+    if (n <= 0) fail_with_errno(n < 0 ? static_cast<int>(-n) : ENOSPC);
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 void OutputFile::sync() {

@@ -173,6 +173,7 @@ class OutputFile : public ByteOutput {
   static constexpr std::size_t kBufferBytes = 256 * 1024;
 
   void write_line_in_parts(std::string_view line);
+  void write_all(std::string_view bytes);
   // A log line is a few dozen bytes: two overlapping fixed-size copies, not
   // a library call.
   static void copy_bytes(char* to, const char* from, std::size_t n) {
