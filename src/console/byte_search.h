@@ -24,19 +24,6 @@ constexpr std::uint64_t repeated(unsigned char c) {
   return 0x0101010101010101ULL * c;
 }
 
-// The number of bits set; without a library call where the machine's own
-// count instruction may not be used.
-constexpr int count_bits(std::uint64_t x) {
-#if defined(__POPCNT__)
-  return std::popcount(x);
-#else
-  x -= (x >> 1) & 0x5555555555555555ULL;
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
-  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-#endif
-}
-
 // Bit i set where p[i] == c, for the 64 bytes at p; word by word.
 inline std::uint64_t byte_mask64_portable(const char* p, unsigned char c) {
   std::uint64_t mask = 0;

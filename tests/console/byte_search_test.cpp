@@ -25,7 +25,7 @@ std::string random_bytes(std::mt19937& rng, std::size_t n, const std::string& al
   return s;
 }
 
-TEST(ByteSearch, MasksAndCountsAgreeWithAByteLoop) {
+TEST(ByteSearch, MasksAgreeWithAByteLoop) {
   std::mt19937 rng(7);
   const std::string alphabets[] = {"\n", "a\n", "a\n\n\n\n\n\n\r",
                                    std::string("\n\0\x80\xff:\x0a\x09", 7),
@@ -37,10 +37,6 @@ TEST(ByteSearch, MasksAndCountsAgreeWithAByteLoop) {
         std::uint64_t want = mask_by_loop(block.data(), c);
         ASSERT_EQ(byte_mask64(block.data(), c), want) << round;
         ASSERT_EQ(byte_mask64_portable(block.data(), c), want) << round;
-        int bits = 0;
-        for (std::uint64_t m = want; m; m &= m - 1)
-          ++bits;
-        ASSERT_EQ(count_bits(want), bits);
       }
     }
   }
