@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "analysis/dispatch.h"
+#include "analysis/line_context.h"
 #include "analysis/task_errors.h"
 
 namespace pakstat {

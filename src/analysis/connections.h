@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "analysis/dispatch.h"
+#include "analysis/line_context.h"
 
 namespace pakstat {
 

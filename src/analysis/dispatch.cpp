@@ -1,22 +1,13 @@
 #include "analysis/dispatch.h"
 
-#include <array>
 #include <cstdint>
-#include <cstring>
 
-#include "analysis/commands.h"
 #include "analysis/connections.h"
 #include "analysis/line_columns.h"
 #include "analysis/transfers.h"
-#include "console/byte_search.h"
 
 namespace pakstat {
 namespace {
-
-void report_corrupted(LineContext& ctx) {
-  report_line_error(ctx.errors, "DATA CORRUPTED IN LINE", 10, 0, ctx.lines_read, ctx.line);
-  ctx.state.SIMCH = 0;
-}
 
 // Columns 13-14 mark a file transfer: its kind, or 0.
 int transfer_kind(std::string_view line) {
@@ -27,21 +18,12 @@ int transfer_kind(std::string_view line) {
   return 0;
 }
 
-// The first bytes of the texts tested in columns 13 and 16.
-constexpr std::array<bool, 256> first_bytes(std::string_view firsts) {
-  std::array<bool, 256> t{};
-  for (char c : firsts)
-    t[static_cast<unsigned char>(c)] = true;
-  return t;
-}
-
-constexpr auto kFirstOfColumn13 = first_bytes("BEDdUu");
-constexpr auto kFirstOfColumn16 = first_bytes("CDLRF");
-
-// The events told by text in column 13 or 16, in the order they are tested
-// (c13 and c16 as dispatch_line reads them). False when the line is none.
-bool dispatch_fixed_columns(LineContext& ctx, char c13, char c16) {
+// The events told by text in column 13 or 16, in the order they are tested.
+// False when the line is none.
+bool dispatch_fixed_texts(LineContext& ctx) {
   const std::string_view line = ctx.line;
+  const char c13 = line.size() >= 13 ? line[12] : 0;
+  const char c16 = line.size() >= 16 ? line[15] : 0;
   if (c16 == 'C' && text_at(line, 16, "CONNECTED")) {
     on_connect(ctx);
     return true;
@@ -73,17 +55,6 @@ bool dispatch_fixed_columns(LineContext& ctx, char c13, char c16) {
   return c16 == 'F' && text_at(line, 16, "FRAME REJECT");
 }
 
-// The first colon of a line. A command line has it in column 18 and none
-// before: two words and two bytes tell.
-std::size_t first_colon(std::string_view line) {
-  if (line.size() > 17 && line[17] == ':' && line[16] != ':') {
-    std::uint64_t w[2];
-    std::memcpy(w, line.data(), 16);
-    if (!(zero_bytes(w[0] ^ repeated(':')) | zero_bytes(w[1] ^ repeated(':')))) return 17;
-  }
-  return find_byte(line, ':');
-}
-
 }  // namespace
 
 float field_value_slow(std::string_view line, int first, int last) {
@@ -113,22 +84,13 @@ float field_value_slow(std::string_view line, int first, int last) {
   return static_cast<float>(negative ? -value : value);
 }
 
-void dispatch_line(LineContext& ctx) {
-  const std::string_view line = ctx.line;
-  // Each fixed-column test needs its first byte in column 13 or 16, so a look
-  // at those two bytes skips the tests that cannot match. A byte of 0 stands
-  // for a column past the end of the line.
-  const char c13 = line.size() >= 13 ? line[12] : 0;
-  const char c16 = line.size() >= 16 ? line[15] : 0;
-  if (c13 == 'L') return;
-  if ((kFirstOfColumn16[static_cast<unsigned char>(c16)] ||
-       kFirstOfColumn13[static_cast<unsigned char>(c13)]) &&
-      dispatch_fixed_columns(ctx, c13, c16))
-    return;
-  std::size_t colon = first_colon(line);
-  // A short line holding a colon has no task character: it is corrupted.
-  if (colon != std::string_view::npos && line.size() >= 12) return decode_command(ctx, colon + 1);
-  report_corrupted(ctx);
+void report_corrupted(LineContext& ctx) {
+  report_line_error(ctx.errors, "DATA CORRUPTED IN LINE", 10, 0, ctx.lines_read, ctx.line);
+  ctx.state.SIMCH = 0;
+}
+
+void dispatch_fixed_columns(LineContext& ctx) {
+  if (!dispatch_fixed_texts(ctx)) dispatch_command(ctx);
 }
 
 }  // namespace pakstat

@@ -1,63 +1,72 @@
 // The event of one log line, decided by fixed columns in a fixed order.
+// Seven lines in ten of a log are commands: the test that tells a line can
+// only be a command or corrupted, and the command itself, are inline; the
+// rest of the order is tested out of line.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
-#include "analysis/line_errors.h"
-#include "analysis/state.h"
+#include "analysis/commands.h"
+#include "analysis/line_context.h"
+#include "console/byte_search.h"
 
 namespace pakstat {
 
-// Everything a handler of one line may read or change.
-struct LineContext {
-  AnalysisState& state;
-  DateFields& dates;  // of the run; a BEGIN line replaces them
-  ErrorOutput& errors;
-  long lines_read;  // the number of this line in the log
-  std::string_view line;
-};
+namespace dispatch_tables {
 
-void dispatch_line(LineContext& ctx);
-
-float field_value_slow(std::string_view line, int first, int last);
-
-// A number read from columns first..last (1-based) of a line.
-inline float field_value(std::string_view line, int first, int last) {
-  // Nearly every field read is two digits of a timestamp.
-  if (last == first + 1 && first >= 1 && static_cast<std::size_t>(last) <= line.size()) {
-    unsigned a = static_cast<unsigned char>(line[first - 1]) - '0';
-    unsigned b = static_cast<unsigned char>(line[first]) - '0';
-    if (a < 10 && b < 10) return static_cast<float>(a * 10 + b);
-  }
-  // And nearly every other one is the one digit of a port or channel.
-  if (last == first && first >= 1 && static_cast<std::size_t>(first) <= line.size()) {
-    unsigned a = static_cast<unsigned char>(line[first - 1]) - '0';
-    if (a < 10) return static_cast<float>(a);
-  }
-  return field_value_slow(line, first, last);
-}
-
-// The task number of the character in column 12, as a whole number; TASKID
-// holds it as a float. A line without a column 12 has no
-// task character; it gets 0, and the dispatch never hands such a line to a
-// handler that needs its task.
-// Digits and letters come in any order: a table, not a branch.
-inline constexpr std::array<std::int16_t, 256> kTaskOfCharacter = [] {
-  std::array<std::int16_t, 256> t{};
-  for (int c = 0; c < 256; ++c)
-    t[c] = static_cast<std::int16_t>(c > '9' ? c - 55 : c - '0');
+// The first bytes of the texts tested in columns 13 and 16.
+constexpr std::array<bool, 256> first_bytes(std::string_view firsts) {
+  std::array<bool, 256> t{};
+  for (char c : firsts)
+    t[static_cast<unsigned char>(c)] = true;
   return t;
-}();
-
-inline int task_code(std::string_view line) {
-  if (line.size() < 12) return 0;
-  return kTaskOfCharacter[static_cast<unsigned char>(line[11])];
 }
 
-inline float task_number(std::string_view line) {
-  return static_cast<float>(task_code(line));
+inline constexpr auto kFirstOfColumn13 = first_bytes("BEDdUu");
+inline constexpr auto kFirstOfColumn16 = first_bytes("CDLRF");
+
+}  // namespace dispatch_tables
+
+// The first colon of a line. A command line has it in column 18 and none
+// before: two words and two bytes tell.
+inline std::size_t first_colon(std::string_view line) {
+  if (line.size() > 17 && line[17] == ':' && line[16] != ':') {
+    std::uint64_t w[2];
+    std::memcpy(w, line.data(), 16);
+    if (!(zero_bytes(w[0] ^ repeated(':')) | zero_bytes(w[1] ^ repeated(':')))) return 17;
+  }
+  return find_byte(line, ':');
+}
+
+void report_corrupted(LineContext& ctx);
+
+// The end of the order: a line with a colon is a command, any other is
+// corrupted.
+inline void dispatch_command(LineContext& ctx) {
+  const std::size_t colon = first_colon(ctx.line);
+  // A short line holding a colon has no task character: it is corrupted.
+  if (colon != std::string_view::npos && ctx.line.size() >= 12)
+    return decode_command(ctx, colon + 1);
+  report_corrupted(ctx);
+}
+
+// A line whose column 13 or 16 begins one of the texts of the order.
+void dispatch_fixed_columns(LineContext& ctx);
+
+inline void dispatch_line(LineContext& ctx) {
+  const std::string_view line = ctx.line;
+  // Each fixed-column test needs its first byte in column 13 or 16, so a look
+  // at those two bytes skips the tests that cannot match. A byte of 0 stands
+  // for a column past the end of the line.
+  const auto c13 = static_cast<unsigned char>(line.size() >= 13 ? line[12] : 0);
+  const auto c16 = static_cast<unsigned char>(line.size() >= 16 ? line[15] : 0);
+  if (c13 == 'L') return;
+  if (dispatch_tables::kFirstOfColumn16[c16] || dispatch_tables::kFirstOfColumn13[c13])
+    return dispatch_fixed_columns(ctx);
+  dispatch_command(ctx);
 }
 
 }  // namespace pakstat

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "analysis/dispatch.h"
+#include "analysis/line_context.h"
 #include "console/byte_search.h"
 
 namespace pakstat {

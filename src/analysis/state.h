@@ -47,7 +47,7 @@ constexpr int kUserFields = 32;
 constexpr int kFirstRealSlot = 6;
 
 using UserRecord = std::array<float, kUserFields>;
-using DayHourTable = std::array<std::array<float, 25>, 32>;    // day 0-31, hour 0-24
+using DayHourTable = std::array<std::array<float, 25>, 32>;     // day 0-31, hour 0-24
 using PortChannelTable = std::array<std::array<float, 11>, 9>;  // port 0-8, channel 0-10
 
 // Year, month, day, hour and minute of the first log line; a BEGIN line

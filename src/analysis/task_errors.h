@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "analysis/dispatch.h"
+#include "analysis/line_context.h"
 #include "analysis/line_errors.h"
 #include "analysis/users.h"
 

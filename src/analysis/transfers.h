@@ -1,7 +1,7 @@
 // File uploads and downloads by protocol.
 #pragma once
 
-#include "analysis/dispatch.h"
+#include "analysis/line_context.h"
 
 namespace pakstat {
 

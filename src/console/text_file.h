@@ -49,28 +49,6 @@ class LineReader {
     line = read_line_in_full();
     return true;
   }
-  // Calls f(line) for each line until it returns false or the file ends.
-  // The position in the buffer is kept in a local meanwhile: f may call
-  // anything, so a member would be read back from memory after every call.
-  template <typename F>
-  void for_each_line(F&& f) {
-    for (;;) {
-      if (!stopped_) {
-        std::size_t begin = begin_;
-        const std::size_t limit = ctrl_z_;
-        while (begin < limit) {
-          const std::uint64_t lfs = line_ends_in_block(begin, limit);
-          if (!lfs) break;
-          const std::size_t lf = begin + static_cast<std::size_t>(std::countr_zero(lfs));
-          const std::string_view line = line_between(begin, lf);
-          begin_ = begin = lf + 1;
-          if (!f(line)) return;
-        }
-      }
-      std::string_view line;
-      if (!next_line(line) || !f(line)) return;
-    }
-  }
   // For copying lines in bulk: hands each line held whole before any Ctrl-Z
   // to take(line, bytes), where bytes is the line with its line end as the
   // file has it, for as long as take returns true. The line it refuses stays

@@ -108,7 +108,8 @@ class Run {
     LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
     long lines_read = run_.lines_read;
     long counter_due = 10;
-    log_->for_each_line([&](std::string_view line) {
+    std::string_view line;
+    while (log_->next_line(line)) {
       ++lines_read;
       if (lines_read == counter_due) {
         counter_due += 10;
@@ -118,14 +119,13 @@ class Run {
       const Timestamp::Key key = Timestamp::key_of(stamp);
       if (last.after(stamp, key))
         report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
-      if (is_following_month(first_month, field_value(line, 3, 4))) return false;
+      if (is_following_month(first_month, field_value(line, 3, 4))) break;
       last.assign(stamp, key);
 
       ctx.lines_read = lines_read;
       ctx.line = line;
       dispatch_line(ctx);
-      return true;
-    });
+    }
     run_.lines_read = lines_read;
     run_.last_timestamp = std::string(last.view());
   }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "analysis/dispatch.h"
+#include "analysis/line_context.h"
 #include "console/failure.h"
 #include "console/progress_counter.h"
 #include "console/text_file.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "analysis/dispatch.h"
+#include "analysis/line_context.h"
 #include "report/connect_totals.h"
 #include "report/file_transfers.h"
 #include "report/port_channel.h"
