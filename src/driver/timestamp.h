@@ -12,16 +12,23 @@ namespace pakstat {
 // The first 11 characters of a line.
 class Timestamp {
  public:
-  // The 11 bytes as two numbers that sort as the bytes do, when a line has
-  // them all. Kept in registers: bytes kept in memory and read back on the
-  // next line would wait for their own store.
+  // The 11 bytes, when a line has them all, as two words just as they lie
+  // in memory: bytes 1-8, and bytes 9-11 after a byte left 0. Consecutive
+  // lines mostly share them, which two compares tell; only lines that differ
+  // turn them into numbers that sort as the bytes do. Kept in registers:
+  // bytes kept in memory and read back on the next line would wait for
+  // their own store.
   struct Key {
     std::uint64_t head = 0;
     std::uint32_t tail = 0;
   };
   static Key key_of(std::string_view s) {
     if (s.size() < kSize) return {};
-    return {head_of(s), tail_of(s)};
+    Key k;
+    std::memcpy(&k.head, s.data(), 8);
+    std::memcpy(&k.tail, s.data() + 7, 4);
+    k.tail &= kWithoutFirstByte;
+    return k;
   }
 
   explicit Timestamp(std::string_view s) { assign(s, key_of(s)); }
@@ -40,24 +47,29 @@ class Timestamp {
   // Whether `s` sorts before this timestamp (a beginning of the other sorts
   // first); key is key_of(s).
   bool after(std::string_view s, Key key) const {
-    if (s.size() >= kSize && size_ == kSize)
-      return key.head < key_.head || (key.head == key_.head && key.tail < key_.tail);
+    if (s.size() >= kSize && size_ == kSize) {
+      if (key.head != key_.head) return big_endian(key.head) < big_endian(key_.head);
+      return key.tail != key_.tail && big_endian(key.tail) < big_endian(key_.tail);
+    }
     return s.substr(0, kSize) < view();
   }
   bool after(std::string_view s) const { return after(s, key_of(s)); }
 
   std::string_view view() const {
     if (size_ == kSize) {
-      std::uint64_t head = big_endian(key_.head);
-      std::uint32_t tail = big_endian(key_.tail << 8);
-      std::memcpy(short_, &head, 8);
-      std::memcpy(short_ + 8, &tail, 3);
+      char tail[4];
+      std::memcpy(short_, &key_.head, 8);
+      std::memcpy(tail, &key_.tail, 4);
+      std::memcpy(short_ + 8, tail + 1, 3);
     }
     return {short_, size_};
   }
 
  private:
   static constexpr std::size_t kSize = 11;
+  // Clears the byte that lies first in memory.
+  static constexpr std::uint32_t kWithoutFirstByte =
+      std::endian::native == std::endian::little ? 0xffffff00u : 0x00ffffffu;
 
   static std::uint64_t big_endian(std::uint64_t v) {
     if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
@@ -66,17 +78,6 @@ class Timestamp {
   static std::uint32_t big_endian(std::uint32_t v) {
     if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(v);
     return v;
-  }
-  // Bytes 1-8 and 9-11 as numbers that sort as the bytes do.
-  static std::uint64_t head_of(std::string_view s) {
-    std::uint64_t v;
-    std::memcpy(&v, s.data(), 8);
-    return big_endian(v);
-  }
-  static std::uint32_t tail_of(std::string_view s) {
-    std::uint32_t v;
-    std::memcpy(&v, s.data() + 7, 4);
-    return big_endian(v) & 0xffffff;
   }
 
   Key key_;
