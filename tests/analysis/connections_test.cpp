@@ -80,7 +80,7 @@ TEST(Disconnect, CountsItsMinutesAtThePortAndChannelOfItsOwnLine) {
 TEST(Connect, OverAnOpenTaskLogsTheHolderOffAtItsTime) {
   Harness h;
   h.feed(link_line(3, 10, 15, '7', 'A', '1', "CONNECTED to QX1A"));
-  h.feed(link_line(3, 10, 45, '7', 'C', '3', "CONNECTED to K1ABC"));
+  h.feed(link_line(3, 10, 45, '7', 'C', '3', "CONNECTED to QY1AB"));
   const AnalysisState& s = h.state;
   EXPECT_EQ(s.USER[6][log_offs], 1);
   EXPECT_EQ(s.USER[6][connect_minutes], 30);
@@ -113,7 +113,7 @@ TEST(Connect, OnTaskZeroFirstClosesEverySlotHoldingNoTask) {
   EXPECT_EQ(h.state.SIMCNT[0], 1);
   EXPECT_EQ(h.state.SIMCNT[1], 1);
 
-  h.feed(link_line(3, 10, 20, '0', 'A', '1', "CONNECTED to K1ABC"));
+  h.feed(link_line(3, 10, 20, '0', 'A', '1', "CONNECTED to QY1AB"));
   EXPECT_EQ(h.user(5)[log_offs], 2);
   EXPECT_EQ(h.user(6)[log_offs], 1);
   EXPECT_EQ(h.user(6)[connect_minutes], 5);
@@ -193,7 +193,7 @@ TEST(EndAndBegin, CountTheMinutesOffLineOnce) {
 TEST(EndAndBegin, EndLogsOffEverySlotFromFiveAndBeginDropsOpenConnections) {
   Harness h;
   h.feed(link_line(5, 7, 0, '7', 'A', '1', "CONNECTED to QX1A"));
-  h.feed(link_line(5, 7, 0, '8', 'A', '2', "CONNECTED to K1ABC"));
+  h.feed(link_line(5, 7, 0, '8', 'A', '2', "CONNECTED to QY1AB"));
   h.feed(link_line(5, 7, 30, '8', 'A', '2', "DISCONNECTED"));
   h.feed("920305 0800 END");
   EXPECT_EQ(h.user(2)[log_offs], 0);

@@ -27,7 +27,7 @@ TEST(AnalysisState, StartsWithTheFourPseudoUsersAndNoRealOnes) {
 TEST(AnalysisState, InitialisingAgainForgetsEverythingDecoded) {
   Harness h;
   h.feed(link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1A"));
-  h.feed(link_line(3, 10, 16, '2', ' ', '3', "CONNECTED to 1:K1ABC"));
+  h.feed(link_line(3, 10, 16, '2', ' ', '3', "CONNECTED to 1:QY1AB"));
   init_analysis_state(h.state);
   EXPECT_EQ(h.state.NUSERS, 5);
   EXPECT_EQ(h.state.USER_S[6], "");
@@ -35,8 +35,8 @@ TEST(AnalysisState, InitialisingAgainForgetsEverythingDecoded) {
   EXPECT_EQ(total(h.state.CONN), 0);
   EXPECT_EQ(h.state.SIMCH, 0);
   // The lookups start over too: the second callsign now takes slot 6.
-  h.feed(link_line(3, 11, 0, '8', ' ', '2', "CONNECTED to 1:K1ABC"));
-  EXPECT_EQ(h.state.USER_S[6], "K1ABC");
+  h.feed(link_line(3, 11, 0, '8', ' ', '2', "CONNECTED to 1:QY1AB"));
+  EXPECT_EQ(h.state.USER_S[6], "QY1AB");
   EXPECT_EQ(h.state.NUSERS, 6);
 }
 

@@ -24,13 +24,13 @@ TEST(ExtractCallsign, CutsTheCallsignByTheRulesOfTheLine) {
       {"920303 10157  2CONNECTED to 2:SYSOP", "SYSOP"},
       {"920303 10157 B2CONNECTED to QX1A:X", "1A:X"},  // two dropped wherever the colon is
       // Through digipeaters: from the first colon to the blank before "via".
-      {"920303 10157  2CONNECTED to 1:QX1A via K1ABC-1,N2XYZ", "QX1A"},
-      {"920303 10157  2CONNECTED to 1:QX1A  via K1ABC", "QX1A"},  // its last blank dropped
-      {"920303 10157  2CONNECTED to 1: QX1A via K1ABC", "QX1A"},  // its first blank dropped
-      {"920303 10157  2CONNECTED via K1ABC to 1:QX1A", ""},       // "via" before the colon
+      {"920303 10157  2CONNECTED to 1:QX1A via QY1AB-1,QY2XY", "QX1A"},
+      {"920303 10157  2CONNECTED to 1:QX1A  via QY1AB", "QX1A"},  // its last blank dropped
+      {"920303 10157  2CONNECTED to 1: QX1A via QY1AB", "QX1A"},  // its first blank dropped
+      {"920303 10157  2CONNECTED via QY1AB to 1:QX1A", ""},       // "via" before the colon
       // No colon: from column 1 to the blank before "via"; as that holds a
       // blank, its last character is dropped.
-      {"920303 10157 B2CONNECTED to QX1A via K1ABC", "920303 10157 B2CONNECTED to QX1"},
+      {"920303 10157 B2CONNECTED to QX1A via QY1AB", "920303 10157 B2CONNECTED to QX1"},
       // One blank at the end: the scan stops there and the blank is dropped.
       {"920303 10157  2CONNECTED to 1:QX1A ", "QX1A"},
       {"920303 10157 B2CONNECTED to QX1A ", "QX1A"},
@@ -48,7 +48,7 @@ TEST(ExtractCallsign, CutsTheCallsignByTheRulesOfTheLine) {
 }
 
 TEST(CallsignValid, AcceptsUpToNineCharactersOfAnyKind) {
-  EXPECT_TRUE(callsign_valid("KB1ABC-12"));
+  EXPECT_TRUE(callsign_valid("QY1ABC-12"));
   EXPECT_FALSE(callsign_valid("KB1ABCD-12"));
   EXPECT_TRUE(callsign_valid(""));
   EXPECT_TRUE(callsign_valid("w1aw #?"));
@@ -56,9 +56,9 @@ TEST(CallsignValid, AcceptsUpToNineCharactersOfAnyKind) {
 
 TEST(ConnectCallsign, OfNineCharactersIsCountedAndOfTenIsReported) {
   Harness h;
-  h.feed(link_line(3, 10, 0, '7', ' ', '1', "CONNECTED to 1:KB1ABC-12"));
-  EXPECT_EQ(h.state.USER_S[6], "KB1ABC-12");
-  EXPECT_EQ(h.state.CALL_S, "KB1ABC-12");
+  h.feed(link_line(3, 10, 0, '7', ' ', '1', "CONNECTED to 1:QY1ABC-12"));
+  EXPECT_EQ(h.state.USER_S[6], "QY1ABC-12");
+  EXPECT_EQ(h.state.CALL_S, "QY1ABC-12");
   EXPECT_EQ(h.printed(), "");
 
   // The ten-character callsign counts nothing, but its task's holder is
@@ -73,7 +73,7 @@ TEST(ConnectCallsign, OfNineCharactersIsCountedAndOfTenIsReported) {
   EXPECT_EQ(h.state.SIMCH, 0);
 
   // A port-letter line with "via" and no colon has a long callsign.
-  h.feed(link_line(3, 10, 9, '8', 'A', '1', "CONNECTED to QX1A via K1ABC"));
+  h.feed(link_line(3, 10, 9, '8', 'A', '1', "CONNECTED to QX1A via QY1AB"));
   EXPECT_EQ(h.state.NUSERS, 6);
   // So has a line with no blank to cut at.
   h.feed("920303X10157ABCONNECTED:QX1A");
@@ -85,7 +85,7 @@ TEST(FindOrAddUser, AppendsNewCallsignsAndFindsKnownOnes) {
   h.state.TASKID = 9;
   EXPECT_EQ(find_or_add_user(h.state, "QX1A"), 6);
   EXPECT_EQ(h.state.USER[6][task_id], 9);
-  EXPECT_EQ(find_or_add_user(h.state, "K1ABC"), 7);
+  EXPECT_EQ(find_or_add_user(h.state, "QY1AB"), 7);
   EXPECT_EQ(find_or_add_user(h.state, "QX1A"), 6);
   EXPECT_EQ(h.state.X, 6);
   EXPECT_EQ(find_or_add_user(h.state, "w1aw"), 8);  // case matters
@@ -166,7 +166,7 @@ TEST(UserLookups, AgreeWithASearchInSlotOrderAfterAnyEvents) {
   Harness h;
   std::mt19937 random(4);
   const std::string tasks = "0123456789AB";
-  const std::string calls[] = {"QX1A", "K1ABC", "SYSOP", "", "N2XYZ", "WAKEUP", "KA1B", "W2"};
+  const std::string calls[] = {"QX1A", "QY1AB", "SYSOP", "", "QY2XY", "WAKEUP", "QY1B", "W2"};
   auto pick = [&](auto& from, std::size_t n) { return from[random() % n]; };
   for (int i = 0; i < 20000; ++i) {
     const char task = pick(tasks, tasks.size());
@@ -196,13 +196,13 @@ TEST(UserLookups, AgreeWithASearchInSlotOrderAfterAnyEvents) {
 TEST(UserLookups, FollowATableRewrittenDirectlyOnceToldSo) {
   Harness h;
   h.feed(link_line(3, 10, 0, '7', 'A', '1', "CONNECTED to QX1A"));
-  h.feed(link_line(3, 10, 0, '8', 'A', '1', "CONNECTED to K1ABC"));
+  h.feed(link_line(3, 10, 0, '8', 'A', '1', "CONNECTED to QY1AB"));
   // Exchange slots 6 and 7, as the report's sort does.
   std::swap(h.state.USER_S[6], h.state.USER_S[7]);
   std::swap(h.state.USER[6], h.state.USER[7]);
   forget_user_index(h.state);
   EXPECT_EQ(find_user_by_task(h.state, 7), 7);
-  EXPECT_EQ(find_or_add_user(h.state, "K1ABC"), 6);
+  EXPECT_EQ(find_or_add_user(h.state, "QY1AB"), 6);
   EXPECT_EQ(find_or_add_user(h.state, "QX1A"), 7);
 }
 

@@ -59,7 +59,7 @@ TEST(ConnectTotals, SumsTheReservedSlotsButCountsOnlyRealUsers) {
   auto state = fixture::fresh_state();
   state->USER[1][connect_minutes] = 10;  // TASKID#1
   state->USER[5][connect_minutes] = 20;  // the empty callsign
-  int user = fixture::add_user(*state, "W1QX");
+  int user = fixture::add_user(*state, "WAKE1");
   state->USER[user][connect_minutes] = 30;
   state->USER[user + 1][connect_minutes] = 1000;  // beyond NUSERS
   state->OFFMIN = 75;

@@ -20,7 +20,7 @@ std::string transfers(AnalysisState& state) {
 
 TEST(FileTransfers, WithoutTransfersOnlyHeadingsAndZeroTotals) {
   auto state = fixture::fresh_state();
-  fixture::add_user(*state, "W1QX");
+  fixture::add_user(*state, "WAKE1");
   const std::vector<std::string> expected = {
       "",
       blanks(31) + "File Transfers:",

@@ -34,29 +34,29 @@ const ReportInput kApril89 = {
 std::unique_ptr<AnalysisState> april_state() {
   auto state = fixture::fresh_state();
   AnalysisState& s = *state;
-  int w1qx = fixture::add_user(s, "W1QX");
-  int k2abc = fixture::add_user(s, "K2ABC");
-  int k9low = fixture::add_user(s, "k9low");
-  int n0xyz = fixture::add_user(s, "N0XYZ");
+  int wake1 = fixture::add_user(s, "WAKE1");
+  int qa2ab = fixture::add_user(s, "QA2AB");
+  int qx9lo = fixture::add_user(s, "qx9lo");
+  int qb0xy = fixture::add_user(s, "QB0XY");
 
-  s.USER[w1qx][conn_port0] = 2;
-  s.USER[w1qx][connect_minutes] = 100;
-  s.USER[w1qx][log_offs] = 1;
-  s.USER[w1qx][link_failures] = 1;
-  s.USER[w1qx][msgs_sent_s] = 2;
-  s.USER[w1qx][msgs_sent_sp] = 1;
-  s.USER[w1qx][conn_day] = 29;  // not printed
-  s.USER[k2abc][conn_port1] = 1;
-  s.USER[k2abc][connect_minutes] = 54;
-  s.USER[k2abc][log_offs] = 1;
-  s.USER[k2abc][msgs_killed] = 2;
-  s.USER[k2abc][msgs_read] = 4;
-  s.USER[k2abc][msgs_sent_sb] = 3;
-  s.USER[k2abc][msgs_sent_st] = 1;
-  s.USER[k2abc][msgs_forwarded] = 5;
-  s.USER[k9low][up_xmodem] = 1;
-  s.USER[k9low][down_yapp] = 2;
-  s.USER[n0xyz][conn_port7] = 1;
+  s.USER[wake1][conn_port0] = 2;
+  s.USER[wake1][connect_minutes] = 100;
+  s.USER[wake1][log_offs] = 1;
+  s.USER[wake1][link_failures] = 1;
+  s.USER[wake1][msgs_sent_s] = 2;
+  s.USER[wake1][msgs_sent_sp] = 1;
+  s.USER[wake1][conn_day] = 29;  // not printed
+  s.USER[qa2ab][conn_port1] = 1;
+  s.USER[qa2ab][connect_minutes] = 54;
+  s.USER[qa2ab][log_offs] = 1;
+  s.USER[qa2ab][msgs_killed] = 2;
+  s.USER[qa2ab][msgs_read] = 4;
+  s.USER[qa2ab][msgs_sent_sb] = 3;
+  s.USER[qa2ab][msgs_sent_st] = 1;
+  s.USER[qa2ab][msgs_forwarded] = 5;
+  s.USER[qx9lo][up_xmodem] = 1;
+  s.USER[qx9lo][down_yapp] = 2;
+  s.USER[qb0xy][conn_port7] = 1;
   s.USER[2][connect_minutes] = 30;  // SYSOP
   s.USER[3][down_ascii] = 1;        // WAKEUP
 
@@ -105,9 +105,9 @@ const std::string kTransferRule =
 //   (slots 6-9) = 46.0.
 // - Messages handled: S 2 + SP 1 + ST 1 + SB 3 + forwarded 5 = 12.
 // - Port 2 (channel 0 only), port 3 (minutes only) and port 8 are absent.
-// - Users are listed in byte order: the empty callsign, K2ABC, N0XYZ, SYSOP,
-//   TASKID#1, TASKID#4, W1QX ("1" before "A"), WAKEUP, k9low (small letters
-//   last). Only WAKEUP and k9low have transfers: 1 + 1 + 2 = 4 in all.
+// - Users are listed in byte order: the empty callsign, QA2AB, QB0XY, SYSOP,
+//   TASKID#1, TASKID#4, WAKE1 ("1" before "U"), WAKEUP, qx9lo (small letters
+//   last). Only WAKEUP and qx9lo have transfers: 1 + 1 + 2 = 4 in all.
 std::vector<std::string> expected_april_file() {
   std::vector<std::string> lines = {
       "",
@@ -196,7 +196,7 @@ std::vector<std::string> expected_april_file() {
       "          ASCII   XMODEM  YMODEM   YAPP || ASCII   XMODEM  YMODEM   YAPP",
       kTransferRule,
       "WAKEUP" + blanks(3) + repeat("      0 ", 4) + " " + "      1 " + repeat("      0 ", 3),
-      "k9low" + blanks(4) + "      0 " + "      1 " + repeat("      0 ", 2) + " " +
+      "qx9lo" + blanks(4) + "      0 " + "      1 " + repeat("      0 ", 2) + " " +
           repeat("      0 ", 3) + "      2 ",
       kTransferRule,
       "  Total: " + std::string("      0 ") + "      1 " + "      0 " + "      0 " + " " +
@@ -212,16 +212,16 @@ std::vector<std::string> expected_april_file() {
       "            0   1   2   3   4   5   6   7  Time  Off Fail Kill Read Sent  Fwd",
       "           --- --- --- --- --- --- --- --- ----  ---  ---  ---  ---  ---  --- ",
       blanks(10) + kEmptyUserCells,
-      "K2ABC" + blanks(5) + "   ." + "   1" + repeat("   .", 6) + "   54" + "    1" + "    ." +
+      "QA2AB" + blanks(5) + "   ." + "   1" + repeat("   .", 6) + "   54" + "    1" + "    ." +
           "    2" + "    4" + "    4" + "    5",
-      "N0XYZ" + blanks(5) + repeat("   .", 7) + "   1" + repeat("    .", 7),
+      "QB0XY" + blanks(5) + repeat("   .", 7) + "   1" + repeat("    .", 7),
       "SYSOP" + blanks(5) + repeat("   .", 8) + "   30" + repeat("    .", 6),
       "TASKID#1" + blanks(2) + kEmptyUserCells,
       "TASKID#4" + blanks(2) + kEmptyUserCells,
-      "W1QX" + blanks(6) + "   2" + repeat("   .", 7) + "  100" + "    1" + "    1" + "    ." +
+      "WAKE1" + blanks(5) + "   2" + repeat("   .", 7) + "  100" + "    1" + "    1" + "    ." +
           "    ." + "    3" + "    .",
       "WAKEUP" + blanks(4) + kEmptyUserCells,
-      "k9low" + blanks(5) + kEmptyUserCells,
+      "qx9lo" + blanks(5) + kEmptyUserCells,
       "\f",
   };
   lines.insert(lines.end(), rest.begin(), rest.end());
@@ -326,7 +326,7 @@ TEST_F(ReportRun, SortsOnceWhateverTheCopies) {
       notices += screen.row_text(row).find("SORTING USER DATA") != std::string::npos;
     EXPECT_EQ(notices, 1) << printing;
     EXPECT_EQ(state->USER_S[1], "");
-    EXPECT_EQ(state->USER_S[9], "k9low");
+    EXPECT_EQ(state->USER_S[9], "qx9lo");
   }
 }
 

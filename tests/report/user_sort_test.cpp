@@ -15,8 +15,8 @@ TEST(CallsignOrder, ComparesUnsignedBytesWithPrefixesFirst) {
       {"", "A"},
       {"SYSOP", "TASKID#1"},
       {"TASKID#1", "TASKID#4"},
-      {"TASKID#4", "W1QX"},
-      {"W1QX", "WAKEUP"},
+      {"TASKID#4", "WAKE1"},
+      {"WAKE1", "WAKEUP"},
       {"9Z", "A"},
       {"Z", "a"},
       {"AB", "ABC"},
@@ -27,7 +27,7 @@ TEST(CallsignOrder, ComparesUnsignedBytesWithPrefixesFirst) {
     EXPECT_TRUE(callsign_before(first, second)) << first << " " << second;
     EXPECT_FALSE(callsign_before(second, first)) << first << " " << second;
   }
-  EXPECT_FALSE(callsign_before("W1QX", "W1QX"));
+  EXPECT_FALSE(callsign_before("WAKE1", "WAKE1"));
 }
 
 TEST(SortUsers, ShowsTheNoticeAndLeavesTheCursorBetweenItsLines) {
@@ -103,12 +103,12 @@ TEST(SortUsers, MatchesAReferenceSortAndMovesWholeRecords) {
 
 TEST(SortUsers, PutsTheEmptyCallsignFirstAndSortsThePseudoUsersIn) {
   auto state = fixture::fresh_state();
-  for (const char* call : {"W1QX", "k9low", "AA1A", "TASKID#2", "SYSOP1"})
+  for (const char* call : {"WAKE1", "qx9lo", "QA1A", "TASKID#2", "SYSOP1"})
     fixture::add_user(*state, call);
   Screen screen;
   sort_users(*state, screen);
-  const std::vector<std::string> expected = {"",         "AA1A",     "SYSOP", "SYSOP1", "TASKID#1",
-                                             "TASKID#2", "TASKID#4", "W1QX",  "WAKEUP", "k9low"};
+  const std::vector<std::string> expected = {"",         "QA1A",     "SYSOP", "SYSOP1", "TASKID#1",
+                                             "TASKID#2", "TASKID#4", "WAKE1", "WAKEUP", "qx9lo"};
   std::vector<std::string> sorted(state->USER_S.begin() + 1, state->USER_S.begin() + 11);
   EXPECT_EQ(sorted, expected);
   // The pseudo-users' tasks move with them.
