@@ -11,7 +11,6 @@
 namespace pakstat {
 namespace {
 
-constexpr std::size_t kBufferSize = 256 * 1024;
 constexpr char kCtrlZ = 26;
 
 }  // namespace
@@ -27,7 +26,8 @@ std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& 
 }
 
 // The blocks searched may run past the bytes held, never past the buffer.
-LineReader::LineReader(FileSystem& fs, int fd) : fs_(fs), fd_(fd), buffer_(kBufferSize + kBlock) {}
+LineReader::LineReader(FileSystem& fs, int fd)
+    : fs_(fs), fd_(fd), buffer_(kFileBufferBytes + kBlock) {}
 
 LineReader::~LineReader() {
   if (fd_ >= 0) fs_.close(fd_);
@@ -151,7 +151,7 @@ void OutputFile::write_line_in_parts(std::string_view line) {
 void OutputFile::write(std::string_view bytes) {
   // Many lines at once (a run copied from a file): written from where they
   // are, not copied into the buffer first.
-  if (bytes.size() >= kBufferBytes / 8) {
+  if (bytes.size() >= kFileBufferBytes / 8) {
     flush();
     write_all(bytes);
     return;

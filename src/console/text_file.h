@@ -19,6 +19,9 @@
 
 namespace pakstat {
 
+// What readers and writers of text files hold of a file at a time.
+constexpr std::size_t kFileBufferBytes = 256 * 1024;
+
 class LineReader {
  public:
   // Opens a file for reading; returns null and sets err (an errno) on failure.
@@ -148,8 +151,6 @@ class OutputFile : public ByteOutput {
   const std::string& name() const { return name_; }
 
  private:
-  static constexpr std::size_t kBufferBytes = 256 * 1024;
-
   void write_line_in_parts(std::string_view line);
   void write_all(std::string_view bytes);
   // A log line is a few dozen bytes: two overlapping fixed-size copies, not
@@ -168,7 +169,7 @@ class OutputFile : public ByteOutput {
   std::string name_;
   // Written only when full, so that a new file is written a page-aligned
   // buffer at a time.
-  PageBuffer buffer_{kBufferBytes};
+  PageBuffer buffer_{kFileBufferBytes};
   std::size_t held_ = 0;
 };
 

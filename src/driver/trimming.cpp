@@ -115,6 +115,9 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
       put_number(*screen, static_cast<double>(count), Sep::stay);
     });
 
+  auto starts_next_month = [&](std::string_view line) {
+    return is_following_month(first_month, field_value(line, 3, 4));
+  };
   auto count_line = [&] {
     if (++lines_read == counter_due) {
       counter_due += 10;
@@ -126,7 +129,7 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
   auto copy_month_lines = [&] {
     std::string_view run;
     backup->take_held_lines([&](std::string_view line, std::string_view bytes) {
-      if (is_following_month(first_month, field_value(line, 3, 4))) return false;
+      if (starts_next_month(line)) return false;
       count_line();
       if (bytes.size() == line.size() + 2) {
         run = std::string_view(run.empty() ? bytes.data() : run.data(), run.size() + bytes.size());
@@ -148,8 +151,7 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
         if (!backup->next_line(line)) break;
         count_line();
         if (after_ctrl_z && to_archive && line.empty()) continue;  // nothing to keep
-        if (to_archive &&
-            (after_ctrl_z || is_following_month(first_month, field_value(line, 3, 4)))) {
+        if (to_archive && (after_ctrl_z || starts_next_month(line))) {
           to_archive = false;
           out->close();
           out = OutputFile::create(files, kNewLogTemp);

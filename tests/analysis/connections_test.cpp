@@ -18,6 +18,7 @@ float port_connects(const UserRecord& user) {
   return sum;
 }
 
+// Two lines of a link in one of the two line forms.
 struct LinkPair {
   const char* form;
   std::string first, second;
@@ -125,25 +126,20 @@ TEST(Connect, OnTaskZeroFirstClosesEverySlotHoldingNoTask) {
   EXPECT_EQ(h.user(5)[msgs_read], 1);
 }
 
-struct LinkFailureCase {
-  const char* form;
-  std::string connect, failure;
-};
-
 TEST(LinkFailure, CountsALinkFailureAndNoLogOff) {
   // Port 3 is at column 34 in the port-number form (column 29 holds the
   // "w" of "with"), at column 14 in the port-letter form.
-  const LinkFailureCase forms[] = {
+  const LinkPair forms[] = {
       {"port number", link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to 1:QX1A"),
        link_line(3, 10, 40, '7', ' ', '2', "LINK FAILURE with 3:QX1A")},
       {"port letter", link_line(3, 10, 15, '7', 'B', '2', "CONNECTED to QX1A"),
        link_line(3, 10, 40, '7', 'D', '2', "LINK FAILURE with QX1A")},
   };
-  for (const LinkFailureCase& f : forms) {
+  for (const LinkPair& f : forms) {
     SCOPED_TRACE(f.form);
     Harness h;
-    h.feed(f.connect);
-    h.feed(f.failure);
+    h.feed(f.first);   // the connect
+    h.feed(f.second);  // the failure
     const AnalysisState& s = h.state;
     EXPECT_EQ(h.printed(), "");
     EXPECT_EQ(s.USER[6][link_failures], 1);
