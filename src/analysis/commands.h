@@ -78,16 +78,4 @@ inline int command_counter(std::string_view pair) {
 void count_forward_time(AnalysisState& state, std::string_view line);
 void report_undecodable_command(LineContext& ctx, std::size_t colon);
 
-// Counts the command after the colon at column colon (1-based) for the user
-// that holds the line's task, or reports the line. Inline: seven lines in ten
-// of a log are commands.
-inline void decode_command(LineContext& ctx, std::size_t colon) {
-  const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
-  if (x == 0) return;
-  const int counter = command_tables::command_counter(command_text(ctx.line, colon, 2));
-  if (counter < 0) return report_undecodable_command(ctx, colon);
-  ctx.state.USER[x][counter] += 1;
-  if (counter == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
-}
-
 }  // namespace pakstat

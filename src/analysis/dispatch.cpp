@@ -18,44 +18,28 @@ int transfer_kind(std::string_view line) {
   return 0;
 }
 
-// The events told by text in column 13 or 16, in the order they are tested.
-// False when the line is none.
-bool dispatch_fixed_texts(LineContext& ctx) {
-  const std::string_view line = ctx.line;
+}  // namespace
+
+// Tested in this order: the first text that matches decides.
+bool fixed_text_route(std::string_view line, LineRoute& to) {
   const char c13 = line.size() >= 13 ? line[12] : 0;
   const char c16 = line.size() >= 16 ? line[15] : 0;
-  if (c16 == 'C' && text_at(line, 16, "CONNECTED")) {
-    on_connect(ctx);
+  auto found = [&to](Route route, int detail = 0) {
+    to = {route, static_cast<std::int8_t>(detail)};
     return true;
-  }
-  if (c16 == 'D' && text_at(line, 16, "DISCONNECTED")) {
-    on_disconnect(ctx);
-    return true;
-  }
-  if (c16 == 'L' && text_at(line, 16, "LINK RESET")) return true;
-  if (c16 == 'R' && text_at(line, 16, "Retry count exceeded")) return true;
-  if (c16 == 'L' && text_at(line, 16, "LINK FAILURE")) {
-    on_link_failure(ctx);
-    return true;
-  }
-  if (c13 == 'B' && text_at(line, 13, "BEGIN")) {
-    on_begin(ctx);
-    return true;
-  }
-  if (c13 == 'E' && text_at(line, 13, "END")) {
-    on_end(ctx);
-    return true;
-  }
-  if (c16 == 'C' && text_at(line, 16, "CONNECT REQUEST")) return true;
-  if (int kind = transfer_kind(line)) {
-    ctx.state.XFER = kind;
-    decode_file_transfer(ctx, kind);
-    return true;
-  }
-  return c16 == 'F' && text_at(line, 16, "FRAME REJECT");
+  };
+  if (c16 == 'C' && text_at(line, 16, "CONNECTED")) return found(Route::connect);
+  if (c16 == 'D' && text_at(line, 16, "DISCONNECTED")) return found(Route::disconnect);
+  if (c16 == 'L' && text_at(line, 16, "LINK RESET")) return found(Route::none);
+  if (c16 == 'R' && text_at(line, 16, "Retry count exceeded")) return found(Route::none);
+  if (c16 == 'L' && text_at(line, 16, "LINK FAILURE")) return found(Route::link_failure);
+  if (c13 == 'B' && text_at(line, 13, "BEGIN")) return found(Route::begin);
+  if (c13 == 'E' && text_at(line, 13, "END")) return found(Route::end);
+  if (c16 == 'C' && text_at(line, 16, "CONNECT REQUEST")) return found(Route::none);
+  if (int kind = transfer_kind(line)) return found(Route::transfer, kind);
+  if (c16 == 'F' && text_at(line, 16, "FRAME REJECT")) return found(Route::none);
+  return false;
 }
-
-}  // namespace
 
 float field_value_slow(std::string_view line, int first, int last) {
   if (first < 1) first = 1;
@@ -89,8 +73,32 @@ void report_corrupted(LineContext& ctx) {
   ctx.state.SIMCH = 0;
 }
 
-void dispatch_fixed_columns(LineContext& ctx) {
-  if (!dispatch_fixed_texts(ctx)) dispatch_command(ctx);
+void follow_rare_route(LineContext& ctx, LineRoute to) {
+  switch (to.route) {
+    case Route::none:
+      return;
+    case Route::connect:
+      return on_connect(ctx);
+    case Route::disconnect:
+      return on_disconnect(ctx);
+    case Route::link_failure:
+      return on_link_failure(ctx);
+    case Route::begin:
+      return on_begin(ctx);
+    case Route::end:
+      return on_end(ctx);
+    case Route::transfer:
+      ctx.state.XFER = to.detail;
+      return decode_file_transfer(ctx, to.detail);
+    case Route::command:
+      return follow_route(ctx, to);
+    case Route::undecodable:
+      // The user is looked for first: a line of no user reports only that.
+      if (user_of_line(ctx, "NOT FOUND IN LINE", 14, 0) == 0) return;
+      return report_undecodable_command(ctx, first_colon(ctx.line) + 1);
+    case Route::corrupted:
+      return report_corrupted(ctx);
+  }
 }
 
 }  // namespace pakstat

@@ -1,7 +1,7 @@
 // The event of one log line, decided by fixed columns in a fixed order.
-// Seven lines in ten of a log are commands: the test that tells a line can
-// only be a command or corrupted, and the command itself, are inline; the
-// rest of the order is tested out of line.
+// Which handler a line goes to is decided by its bytes alone (route_of), so
+// that it can be decided ahead of the state the handler changes; the handler
+// is then run in the order of the lines (follow_route).
 #pragma once
 
 #include <array>
@@ -14,6 +14,24 @@
 #include "console/byte_search.h"
 
 namespace pakstat {
+
+enum class Route : std::uint8_t {
+  none,  // an event that counts nothing
+  connect,
+  disconnect,
+  link_failure,
+  begin,
+  end,
+  transfer,     // detail: its kind
+  command,      // detail: the counter of the command
+  undecodable,  // a command nothing counts
+  corrupted,
+};
+
+struct LineRoute {
+  Route route = Route::none;
+  std::int8_t detail = 0;
+};
 
 namespace dispatch_tables {
 
@@ -41,32 +59,52 @@ inline std::size_t first_colon(std::string_view line) {
   return find_byte(line, ':');
 }
 
-void report_corrupted(LineContext& ctx);
+// The events told by text in column 13 or 16, in the order they are tested;
+// false when the line is none of them.
+bool fixed_text_route(std::string_view line, LineRoute& to);
 
 // The end of the order: a line with a colon is a command, any other is
-// corrupted.
-inline void dispatch_command(LineContext& ctx) {
-  const std::size_t colon = first_colon(ctx.line);
-  // A short line holding a colon has no task character: it is corrupted.
-  if (colon != std::string_view::npos && ctx.line.size() >= 12)
-    return decode_command(ctx, colon + 1);
-  report_corrupted(ctx);
+// corrupted. A short line holding a colon has no task character: it is
+// corrupted too.
+inline LineRoute command_route(std::string_view line) {
+  const std::size_t colon = first_colon(line);
+  if (colon == std::string_view::npos || line.size() < 12) return {Route::corrupted, 0};
+  const int counter = command_tables::command_counter(command_text(line, colon + 1, 2));
+  if (counter < 0) return {Route::undecodable, 0};
+  return {Route::command, static_cast<std::int8_t>(counter)};
 }
 
-// A line whose column 13 or 16 begins one of the texts of the order.
-void dispatch_fixed_columns(LineContext& ctx);
-
-inline void dispatch_line(LineContext& ctx) {
-  const std::string_view line = ctx.line;
+inline LineRoute route_of(std::string_view line) {
   // Each fixed-column test needs its first byte in column 13 or 16, so a look
   // at those two bytes skips the tests that cannot match. A byte of 0 stands
   // for a column past the end of the line.
   const auto c13 = static_cast<unsigned char>(line.size() >= 13 ? line[12] : 0);
   const auto c16 = static_cast<unsigned char>(line.size() >= 16 ? line[15] : 0);
-  if (c13 == 'L') return;
-  if (dispatch_tables::kFirstOfColumn16[c16] || dispatch_tables::kFirstOfColumn13[c13])
-    return dispatch_fixed_columns(ctx);
-  dispatch_command(ctx);
+  if (c13 == 'L') return {};
+  if (dispatch_tables::kFirstOfColumn16[c16] || dispatch_tables::kFirstOfColumn13[c13]) {
+    LineRoute to;
+    if (fixed_text_route(line, to)) return to;
+  }
+  return command_route(line);
+}
+
+void report_corrupted(LineContext& ctx);
+// Every route but a counted command.
+void follow_rare_route(LineContext& ctx, LineRoute to);
+
+// Runs the handler of the line in ctx. Inline for a counted command: seven
+// lines in ten of a log are commands.
+inline void follow_route(LineContext& ctx, LineRoute to) {
+  if (to.route != Route::command) return follow_rare_route(ctx, to);
+  // The command counts for the user that holds the line's task.
+  const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
+  if (x == 0) return;
+  ctx.state.USER[x][to.detail] += 1;
+  if (to.detail == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
+}
+
+inline void dispatch_line(LineContext& ctx) {
+  follow_route(ctx, route_of(ctx.line));
 }
 
 }  // namespace pakstat

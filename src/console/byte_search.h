@@ -70,4 +70,16 @@ inline std::size_t find_byte(std::string_view text, unsigned char c) {
   return std::string_view::npos;
 }
 
+// The position of the last c in text, or npos; 64 bytes at a time from the
+// end. Reads no byte outside text.
+inline std::size_t find_last_byte(std::string_view text, unsigned char c) {
+  std::size_t n = text.size();
+  for (; n >= 64; n -= 64)
+    if (std::uint64_t hits = byte_mask64(text.data() + n - 64, c))
+      return n - 64 + 63 - static_cast<std::size_t>(std::countl_zero(hits));
+  for (; n > 0; --n)
+    if (static_cast<unsigned char>(text[n - 1]) == c) return n - 1;
+  return std::string_view::npos;
+}
+
 }  // namespace pakstat

@@ -118,6 +118,64 @@ std::string_view LineReader::read_line_in_full() {
   }
 }
 
+std::string_view LineReader::take_whole_lines(std::size_t most) {
+  std::size_t searched = 0;  // bytes after begin_ known to hold no LF
+  for (;;) {
+    if (stopped_) return {};
+    if (begin_ != end_) {
+      if (ctrl_z_ == begin_) return {};
+      const char* base = buffer_.data();
+      const std::size_t window = std::min(ctrl_z_ - begin_, most);
+      std::size_t lf = find_last_byte(std::string_view(base + begin_, window), '\n');
+      if (lf == std::string_view::npos) {
+        const std::size_t from = std::max(window, searched);
+        lf = find_byte(std::string_view(base + begin_ + from, ctrl_z_ - begin_ - from), '\n');
+        if (lf != std::string_view::npos) lf += from;
+      }
+      if (lf != std::string_view::npos) {
+        const std::string_view lines(base + begin_, lf + 1);
+        begin_ += lf + 1;
+        return lines;
+      }
+      if (ctrl_z_ < end_) return {};  // the line ends at a Ctrl-Z
+      searched = end_ - begin_;
+    }
+    if (!fill()) return {};
+  }
+}
+
+LineReader::Span LineReader::read_whole_lines(char* to, std::size_t room) {
+  const std::size_t held = end_ - begin_;
+  const std::size_t at = (file_offset_ - held) % PageBuffer::kPage;
+  if (stopped_ || eof_ || fd_ < 0 || ctrl_z_ != end_ || at + held >= room / 2) return {};
+  std::memcpy(to + at, buffer_.data() + begin_, held);
+  const long n = fs_.read(fd_, to + at + held, room - at - held);
+  if (n < 0) fail_with_errno(static_cast<int>(-n));
+  if (n == 0) {
+    eof_ = true;
+    return {};
+  }
+  file_offset_ += static_cast<std::size_t>(n);
+  const std::string_view got(to + at, held + static_cast<std::size_t>(n));
+  const char* z =
+      static_cast<const char*>(std::memchr(got.data() + held, kCtrlZ, got.size() - held));
+  const std::size_t lf = find_last_byte(
+      got.substr(0, z ? static_cast<std::size_t>(z - got.data()) : got.size()), '\n');
+  const std::size_t taken = lf == std::string_view::npos ? 0 : lf + 1;
+  hold_again(got.substr(taken));
+  return {at, taken};
+}
+
+void LineReader::hold_again(std::string_view bytes) {
+  const std::size_t at = (file_offset_ - bytes.size()) % PageBuffer::kPage;
+  if (at + bytes.size() + kBlock > buffer_.size()) buffer_.resize(at + bytes.size() + kBlock, 0);
+  std::memcpy(buffer_.data() + at, bytes.data(), bytes.size());
+  begin_ = at;
+  end_ = at + bytes.size();
+  const char* z = static_cast<const char*>(std::memchr(buffer_.data() + at, kCtrlZ, bytes.size()));
+  ctrl_z_ = z ? static_cast<std::size_t>(z - buffer_.data()) : end_;
+}
+
 std::unique_ptr<OutputFile> OutputFile::create(FileSystem& fs, const std::string& name) {
   int fd = fs.open(name, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) fail_with_errno(-fd);

@@ -72,6 +72,24 @@ class LineReader {
       }
     }
   }
+  // For reading ahead: the whole lines held before any Ctrl-Z, as the file
+  // has them, line ends and all: up to `most` bytes, or the first line alone
+  // when it is longer. Reads more as needed. Empty when no whole line is left
+  // before a Ctrl-Z or the end of the file; a line left is read with
+  // next_line. Valid until the next call of the reader.
+  std::string_view take_whole_lines(std::size_t most);
+  // The same, read straight into `to`, which has room for `room` bytes and
+  // 64 more that may be searched: the part line held is put first, and the
+  // file's next bytes read after it, each where its offset in the file puts
+  // it within a page. Gives the whole lines among them before any Ctrl-Z as
+  // a place in `to`; the rest stays held. Gives size 0 where a Ctrl-Z or the
+  // end of the file was met before, or no whole line fits: take_whole_lines
+  // is then the way on.
+  struct Span {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+  };
+  Span read_whole_lines(char* to, std::size_t room);
   // After a Ctrl-Z ended the file: reading goes on with the bytes after it,
   // as lines, for a caller that must lose none. False when no Ctrl-Z did.
   bool resume_after_ctrl_z();
@@ -81,6 +99,9 @@ class LineReader {
   static constexpr std::size_t kBlock = 64;  // bytes searched at once
 
   bool fill();
+  // Holds `bytes`, which come just before file_offset_, in place of what
+  // was held.
+  void hold_again(std::string_view bytes);
   // The LFs among the 64 bytes from `at` that lie before limit, as bits.
   // The buffer has room for a block past any byte held.
   std::uint64_t line_ends_in_block(std::size_t at, std::size_t limit) const {

@@ -7,8 +7,8 @@
 #include "analysis/dispatch.h"
 #include "console/failure.h"
 #include "console/progress_counter.h"
+#include "driver/read_ahead.h"
 #include "driver/settings.h"
-#include "driver/timestamp.h"
 #include "driver/trimming.h"
 #include "report/report.h"
 
@@ -99,35 +99,54 @@ class Run {
     counter.draw_held();
   }
 
-  // The loop's own state is kept in locals: the handlers it calls could
-  // otherwise change it, as far as the compiler knows, and every line would
-  // read it back from memory.
   void read_lines(ErrorOutput& errors, ProgressCounter& counter) {
-    Timestamp last(run_.last_timestamp);
     const float first_month = run_.first_month;
     LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
     long lines_read = run_.lines_read;
     long counter_due = 10;
-    std::string_view line;
-    while (log_->next_line(line)) {
-      ++lines_read;
-      if (lines_read == counter_due) {
+    // Counts the line, reports what its facts hold and hands it to its
+    // handler. False at the first line of the following month, which ends
+    // the month unanalysed. The count is kept by the caller in a local of its
+    // own: the handlers could otherwise change it, as far as the compiler
+    // knows, and every line would read it back from memory.
+    auto analyse = [&](std::string_view line, LineFacts facts, long& count) {
+      ++count;
+      if (count == counter_due) {
         counter_due += 10;
-        counter.show(lines_read);
+        counter.show(count);
       }
-      std::string_view stamp = line.substr(0, 11);
-      const Timestamp::Key key = Timestamp::key_of(stamp);
-      if (last.after(stamp, key))
-        report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
-      if (is_following_month(first_month, field_value(line, 3, 4))) break;
-      last.assign(stamp, key);
-
-      ctx.lines_read = lines_read;
+      if (facts.out_of_order) report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, count, line);
+      if (facts.next_month) return false;
+      ctx.lines_read = count;
       ctx.line = line;
-      dispatch_line(ctx);
+      follow_route(ctx, facts.route);
+      return true;
+    };
+
+    std::string last_stamp = run_.last_timestamp;
+    ReadAhead ahead(*log_, last_stamp, first_month);
+    const bool month_over = ahead.analyse_blocks([&](const LineBlock& block) {
+      long count = lines_read;
+      const BlockLine* const first = block.lines().data();
+      const BlockLine* const end = first + block.lines().size();
+      const BlockLine* l = first;
+      while (l != end && analyse(block.line(*l), l->facts, count))
+        ++l;
+      lines_read = count;
+      if (l != first) last_stamp = block.line(l[-1]).substr(0, 11);
+      return l == end;
+    });
+    // What could not be read ahead: a line that ends at a Ctrl-Z or without
+    // a line end, and a Ctrl-Z.
+    if (!month_over) {
+      Timestamp last(last_stamp);
+      std::string_view line;
+      while (log_->next_line(line) && analyse(line, facts_of(line, last, first_month), lines_read))
+        last.assign(line.substr(0, 11));
+      last_stamp = last.view();
     }
     run_.lines_read = lines_read;
-    run_.last_timestamp = std::string(last.view());
+    run_.last_timestamp = last_stamp;
   }
 
   // The counter on row 25; with printing suppressed the cursor goes back to

@@ -52,5 +52,15 @@ TEST(ByteSearch, FindsTheFirstByteLikeTheLibrary) {
   }
 }
 
+TEST(ByteSearch, FindsTheLastByteLikeTheLibrary) {
+  std::mt19937 rng(13);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text = random_bytes(rng, round % 200, std::string("abcdefgh\n\xba\0", 11));
+    for (unsigned char c : {'\n', '\xba', '\0', 'z'})
+      ASSERT_EQ(find_last_byte(text, c), std::string_view(text).rfind(static_cast<char>(c)))
+          << round << " " << text;
+  }
+}
+
 }  // namespace
 }  // namespace pakstat

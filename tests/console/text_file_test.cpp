@@ -143,6 +143,79 @@ TEST_F(TextFileTest, TakesHeldLinesInBulkAsTheyAreRead) {
   }
 }
 
+// Lines read ahead in blocks, straight into a buffer of `room` bytes where
+// the reader can, from its own buffer where it cannot, and one at a time
+// where neither gives any; going on after each Ctrl-Z.
+Lines lines_read_ahead(LineReader& reader, std::size_t room, std::size_t most,
+                       std::size_t* read_straight = nullptr) {
+  Lines lines;
+  std::vector<char> block(room + 64);
+  auto split = [&](std::string_view bytes) {
+    EXPECT_EQ(bytes.back(), '\n');
+    while (!bytes.empty()) {
+      std::size_t lf = bytes.find('\n');
+      std::string_view line = bytes.substr(0, lf);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      lines.emplace_back(line);
+      bytes.remove_prefix(lf + 1);
+    }
+  };
+  do {
+    for (;;) {
+      const LineReader::Span span = reader.read_whole_lines(block.data(), room);
+      if (span.size > 0) {
+        EXPECT_LE(span.offset + span.size, room);
+        if (read_straight) ++*read_straight;
+        split(std::string_view(block.data() + span.offset, span.size));
+        continue;
+      }
+      const std::string_view taken = reader.take_whole_lines(most);
+      if (taken.empty()) break;
+      split(taken);
+    }
+    std::string_view line;
+    while (reader.next_line(line))
+      lines.emplace_back(line);
+  } while (reader.resume_after_ctrl_z());
+  return lines;
+}
+
+TEST_F(TextFileTest, ReadsAheadTheLinesThatAreReadOneByOne) {
+  std::mt19937 rng(17);
+  const std::string alphabets[] = {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n", "\n",
+                                   "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n\x1a",
+                                   "aaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r"};
+  for (const std::string& alphabet : alphabets) {
+    for (std::size_t size : {std::size_t{63}, std::size_t{9000}, std::size_t{700000}}) {
+      std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+      std::string bytes(size, 0);
+      for (char& c : bytes)
+        c = alphabet[pick(rng)];
+      const Lines want = all_lines_of(bytes);
+      for (std::size_t room : {std::size_t{16384}, std::size_t{300000}}) {
+        int err = 0;
+        auto reader = LineReader::open(*fs_, "f", err);
+        std::size_t straight = 0;
+        ASSERT_EQ(lines_read_ahead(*reader, room, room / 3, &straight), want)
+            << size << " " << alphabet.size() << " " << room;
+        // Where lines end and no Ctrl-Z comes first, a large file is read
+        // straight into the block.
+        if (size > 2 * room && bytes.find('\x1a') > room && bytes.find('\n') < room / 4) {
+          EXPECT_GT(straight, 0u) << size << " " << alphabet.size() << " " << room;
+        }
+      }
+    }
+  }
+  // Lines longer than the room for them, between short ones, and a last line
+  // without its line end.
+  const std::string big(40000, 'L');
+  const std::string bytes = "s\r\n" + big + "\r\nt\n" + big + "\n" + big;
+  put("f", bytes);
+  int err = 0;
+  auto reader = LineReader::open(*fs_, "f", err);
+  EXPECT_EQ(lines_read_ahead(*reader, 16384, 5000), (Lines{"s", big, "t", big, big}));
+}
+
 TEST_F(TextFileTest, ReadingPastTheEndFails) {
   put("empty", "");
   int err = 0;

@@ -1,0 +1,175 @@
+#include "driver/read_ahead.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "console/byte_search.h"
+
+namespace pakstat {
+namespace {
+
+// Lines taken from the log at a time: a few thousand, whose bytes and facts
+// stay in the cache of the thread that holds them.
+constexpr std::size_t kBlockBytes = 128 * 1024;
+// The line ends of a block are searched 64 bytes at a time.
+constexpr std::size_t kSearch = 64;
+// While one thread analyses a block, the others find the facts of theirs;
+// more than this would only wait.
+constexpr unsigned kMostThreads = 3;
+// A turn comes within the time a block takes; a thread that has to sleep
+// for it wakes late.
+constexpr int kSpinsForTurn = 1 << 14;
+
+unsigned threads_wanted() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+}
+
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// The timestamp of the last line of bytes, which end with an LF.
+std::string_view last_stamp(std::string_view bytes) {
+  std::string_view line = bytes.substr(0, bytes.size() - 1);
+  const std::size_t lf = find_last_byte(line, '\n');
+  if (lf != std::string_view::npos) line.remove_prefix(lf + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line.substr(0, 11);
+}
+
+}  // namespace
+
+LineBlock::LineBlock() : bytes_(PageBuffer::kPage + kBlockBytes + kSearch) {}
+
+bool LineBlock::take(LineReader& log) {
+  const LineReader::Span span = log.read_whole_lines(bytes_.data(), bytes_.size() - kSearch);
+  if (span.size > 0) {
+    begin_ = span.offset;
+    size_ = span.size;
+    return true;
+  }
+  const std::string_view bytes = log.take_whole_lines(kBlockBytes);
+  if (bytes.empty()) return false;
+  // Sized once, but for a block of one longer line.
+  if (bytes_.size() < bytes.size() + kSearch) bytes_ = PageBuffer(bytes.size() + kSearch);
+  std::memcpy(bytes_.data(), bytes.data(), bytes.size());
+  begin_ = 0;
+  size_ = bytes.size();
+  return true;
+}
+
+void LineBlock::find_facts(float first_month) {
+  Timestamp before(stamp_before_);
+  lines_.clear();
+  const char* data = bytes_.data();
+  const std::size_t end = begin_ + size_;
+  std::size_t begin = begin_;
+  for (std::size_t at = begin_; at < end; at += kSearch) {
+    std::uint64_t lfs = byte_mask64(data + at, '\n');
+    if (end - at < kSearch) lfs &= (std::uint64_t{1} << (end - at)) - 1;
+    for (; lfs; lfs &= lfs - 1) {
+      const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
+      const std::size_t size = lf - begin - (lf > begin && data[lf - 1] == '\r');
+      const std::string_view line(data + begin, size);
+      lines_.push_back({begin, size, facts_of(line, before, first_month)});
+      before.assign(line.substr(0, 11));
+      begin = lf + 1;
+    }
+  }
+}
+
+ReadAhead::ReadAhead(LineReader& log, std::string_view stamp_before, float first_month)
+    : log_(log), first_month_(first_month), stamp_before_(stamp_before) {}
+
+bool ReadAhead::analyse_blocks(const Analyse& analyse) {
+  std::vector<std::thread> threads;
+  try {
+    for (unsigned i = threads_wanted(); i > 0; --i)
+      threads.emplace_back([this, &analyse] { work(analyse); });
+  } catch (const std::system_error&) {
+    // Fewer threads share the work; with none, this one does it.
+    if (threads.empty()) work(analyse);
+  }
+  for (std::thread& t : threads)
+    t.join();
+  if (failure_) std::rethrow_exception(failure_);
+  return month_over_;
+}
+
+bool ReadAhead::wait_turn(long number) {
+  for (int spins = 0;; ++spins) {
+    const long turn = turn_.load(std::memory_order_acquire);
+    if (turn >= number) return turn == number;
+    if (spins < kSpinsForTurn) {
+      pause();
+    } else {
+      turn_.wait(turn, std::memory_order_acquire);
+    }
+  }
+}
+
+void ReadAhead::pass_turn(long next) {
+  turn_.store(next, std::memory_order_release);
+  turn_.notify_all();
+}
+
+// The turn of no block: every thread waiting for one stops.
+void ReadAhead::finish(std::exception_ptr failure, bool month_over) {
+  failure_ = failure;
+  month_over_ = month_over;
+  pass_turn(LONG_MAX);
+}
+
+void ReadAhead::work(const Analyse& analyse) {
+  LineBlock b;
+  for (;;) {
+    long number;
+    bool took;
+    {
+      std::lock_guard lock(reading_);
+      if (exhausted_) return;
+      number = taken_++;
+      b.stamp_before_ = stamp_before_;
+      try {
+        took = b.take(log_);
+      } catch (...) {
+        read_failure_ = std::current_exception();
+        took = false;
+      }
+      if (took) {
+        stamp_before_ = last_stamp({b.bytes_.data() + b.begin_, b.size_});
+      } else {
+        exhausted_ = true;
+      }
+    }
+    std::exception_ptr failure;
+    if (took) {
+      try {
+        b.find_facts(first_month_);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    if (!wait_turn(number)) return;
+    if (!took) return finish(read_failure_, false);
+    bool month_over = false;
+    if (!failure) {
+      try {
+        month_over = !analyse(b);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    if (failure || month_over) return finish(failure, month_over);
+    pass_turn(number + 1);
+  }
+}
+
+}  // namespace pakstat

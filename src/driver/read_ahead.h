@@ -1,0 +1,89 @@
+// Reading the log ahead, on threads of their own. Each thread takes the
+// next block of lines from the log in turn and finds the facts of its
+// lines while the others analyse theirs; then, when all blocks before it are
+// analysed, it analyses its own, which it still holds in its cache.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/page_buffer.h"
+#include "console/text_file.h"
+#include "driver/line_facts.h"
+
+namespace pakstat {
+
+// A line of a block: where it lies, and its facts.
+struct BlockLine {
+  std::size_t begin;  // in the block
+  std::size_t size;   // without its line end
+  LineFacts facts;
+};
+
+// Whole lines of the log, as the file has them.
+class LineBlock {
+ public:
+  LineBlock();
+  const std::vector<BlockLine>& lines() const { return lines_; }
+  std::string_view line(const BlockLine& l) const { return {bytes_.data() + l.begin, l.size}; }
+
+ private:
+  friend class ReadAhead;
+
+  // False when no whole line is left to take.
+  bool take(LineReader& log);
+  void find_facts(float first_month);
+
+  PageBuffer bytes_;
+  std::size_t begin_ = 0;  // of the lines in bytes_
+  std::size_t size_ = 0;
+  std::vector<BlockLine> lines_;
+  std::string stamp_before_;  // of the line before the block
+};
+
+class ReadAhead {
+ public:
+  // Analyses one block; false when the month ends in it.
+  using Analyse = std::function<bool(const LineBlock&)>;
+
+  // Reads from `log` from where it is; stamp_before is the timestamp the
+  // first line is checked against.
+  ReadAhead(LineReader& log, std::string_view stamp_before, float first_month);
+
+  // Hands every block to analyse, in the order of the log and one at a
+  // time, until analyse returns false (then true is returned) or no whole
+  // line is left before a Ctrl-Z or the end of the file (false; the reader
+  // holds what is left). A failure to read or to analyse is thrown here,
+  // after the blocks before it are analysed.
+  bool analyse_blocks(const Analyse& analyse);
+
+ private:
+  void work(const Analyse& analyse);
+  // Waits until block `number` is to be analysed; false when the reading has
+  // finished before.
+  bool wait_turn(long number);
+  void pass_turn(long next);
+  void finish(std::exception_ptr failure, bool month_over);
+
+  LineReader& log_;
+  const float first_month_;
+
+  std::mutex reading_;        // the reader and what follows, taken in turn
+  std::string stamp_before_;  // of the next block
+  long taken_ = 0;            // blocks taken from the log
+  bool exhausted_ = false;    // the reader has given all it can
+  std::exception_ptr read_failure_;
+
+  std::atomic<long> turn_{0};  // the block to be analysed next
+  // Set by the last turn.
+  std::exception_ptr failure_;
+  bool month_over_ = false;
+};
+
+}  // namespace pakstat

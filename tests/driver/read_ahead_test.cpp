@@ -1,0 +1,201 @@
+#include "driver/read_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+#include "driver/faulty_file_system.h"
+#include "scratch_dir.h"
+
+namespace pakstat {
+namespace {
+
+// A line and its facts, as the analysis is handed them.
+struct Seen {
+  std::string line;
+  Route route;
+  int detail;
+  bool out_of_order;
+  bool next_month;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << "[" << s.line << "] " << static_cast<int>(s.route) << "/" << s.detail
+            << (s.out_of_order ? " out" : "") << (s.next_month ? " next" : "");
+}
+
+Seen seen(std::string_view line, LineFacts f) {
+  return {std::string(line), f.route.route, f.route.detail, f.out_of_order, f.next_month};
+}
+
+constexpr float kMonth = 11;
+
+// A month of November lines, mostly in order (or each before the one before
+// when `backwards`), of every kind the analysis tells apart, with lines out
+// of order, damaged and cut short, and some of December at the end when
+// `december` is set.
+std::string month(std::mt19937& rng, int lines, bool december, const char* line_end,
+                  bool backwards = false) {
+  const char* texts[] = {" D1CONNECTED to QX2LLL",
+                         "  cmd:sp 160",
+                         "  cmd:R 4",
+                         " C2Retry count exceeded",
+                         " A4LINK RESET",
+                         "UB yapp FILE7.ZIP",
+                         "  cmd:zz",
+                         "  garbled",
+                         "LL list",
+                         " D1DISCONNECTED",
+                         "  cmd:F 2"};
+  std::uniform_int_distribution<int> pick(0, std::size(texts) - 1), odd(0, 40);
+  std::string log;
+  int minute = backwards ? 40000 : 0;
+  for (int i = 0; i < lines; ++i) {
+    const bool next = december && i > lines - 20;
+    char stamp[16];
+    minute += backwards ? -1 : odd(rng) == 0 ? -3 : (odd(rng) < 4);  // now and then out of order
+    if (minute < 0) minute = 0;
+    std::snprintf(stamp, sizeof stamp, "26%02d%02d %02d%02d", next ? 12 : 11,
+                  1 + minute / 1440 % 28, minute / 60 % 24, minute % 60);
+    std::string line =
+        std::string(stamp) + static_cast<char>('0' + odd(rng) % 10) + texts[pick(rng)];
+    if (odd(rng) == 1) line.resize(odd(rng) % 14);  // cut short
+    log += line + line_end;
+  }
+  return log;
+}
+
+class ReadAheadTest : public ::testing::Test, protected ScratchDir {
+ protected:
+  // The lines one by one, as the reading loop took them before it read ahead.
+  std::vector<Seen> one_by_one(const std::string& first_stamp) {
+    int err = 0;
+    auto reader = LineReader::open(fs_, "LOG.BB", err);
+    std::vector<Seen> all;
+    Timestamp last(first_stamp);
+    std::string_view line;
+    while (reader->next_line(line)) {
+      const LineFacts f = facts_of(line, last, kMonth);
+      all.push_back(seen(line, f));
+      if (f.next_month) break;
+      last.assign(line.substr(0, 11));
+    }
+    return all;
+  }
+
+  // Read ahead, then one by one for what is left, as the reading loop does.
+  std::vector<Seen> read_ahead(FileSystem& fs, const std::string& first_stamp) {
+    int err = 0;
+    auto reader = LineReader::open(fs, "LOG.BB", err);
+    std::vector<Seen> all;
+    std::string last_stamp = first_stamp;
+    ReadAhead ahead(*reader, first_stamp, kMonth);
+    const bool month_over = ahead.analyse_blocks([&](const LineBlock& block) {
+      for (const BlockLine& l : block.lines()) {
+        all.push_back(seen(block.line(l), l.facts));
+        if (l.facts.next_month) return false;
+        last_stamp = block.line(l).substr(0, 11);
+      }
+      return true;
+    });
+    if (!month_over) {
+      Timestamp last(last_stamp);
+      std::string_view line;
+      while (reader->next_line(line)) {
+        const LineFacts f = facts_of(line, last, kMonth);
+        all.push_back(seen(line, f));
+        if (f.next_month) break;
+        last.assign(line.substr(0, 11));
+      }
+    }
+    return all;
+  }
+
+  PosixFileSystem fs_{path()};
+};
+
+TEST_F(ReadAheadTest, HandsOnTheLinesAndFactsOfAReadingOneByOne) {
+  std::mt19937 rng(19);
+  const std::string first = "261101 0000";
+  struct Case {
+    int lines;
+    bool december;
+    const char* line_end;
+    std::string tail;  // after the last line
+    bool backwards = false;
+  };
+  const Case cases[] = {
+      {30000, true, "\r\n", ""},
+      {30000, false, "\r\n", "261130 2359 last"},
+      {20000, false, "\n", "\x1a junk\r\n"},
+      {3, false, "\r\n", ""},
+      {0, false, "\r\n", "261101 0000 only, no line end"},
+      {30000, false, "\r\n", "", true},  // every line out of order, across blocks too
+  };
+  for (const Case& c : cases) {
+    std::string log = month(rng, c.lines, c.december, c.line_end, c.backwards) + c.tail;
+    if (c.lines > 10000) log.insert(log.size() / 2, std::string(300000, 'L') + "\r\n");
+    put("LOG.BB", log);
+    const std::vector<Seen> want = one_by_one(first);
+    ASSERT_FALSE(want.empty());
+    for (int round = 0; round < 5; ++round)
+      ASSERT_EQ(read_ahead(fs_, first), want) << c.lines << " " << round;
+  }
+}
+
+// A read that fails ends the reading there: the lines before it are handed
+// on, then the failure is thrown.
+TEST_F(ReadAheadTest, AFailedReadIsThrownAfterTheLinesBeforeIt) {
+  std::mt19937 rng(23);
+  put("LOG.BB", month(rng, 40000, false, "\r\n"));
+  const std::vector<Seen> want = one_by_one("261101 0000");
+  for (long n = 1; n <= 8; ++n) {
+    FaultyFileSystem faulty(fs_, FaultyFileSystem::kRead, n, EIO);
+    std::vector<Seen> got;
+    int err = 0;
+    auto reader = LineReader::open(faulty, "LOG.BB", err);
+    ReadAhead ahead(*reader, "261101 0000", kMonth);
+    EXPECT_THROW(ahead.analyse_blocks([&](const LineBlock& block) {
+      for (const BlockLine& l : block.lines())
+        got.push_back(seen(block.line(l), l.facts));
+      return true;
+    }),
+                 RunFailure)
+        << n;
+    ASSERT_LE(got.size(), want.size());
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin())) << n;
+    if (n > 1) {
+      EXPECT_FALSE(got.empty()) << n;
+    }
+  }
+}
+
+// A failure of the analysis ends it: no block after is analysed.
+TEST_F(ReadAheadTest, AFailureOfTheAnalysisEndsItAndIsThrown) {
+  std::mt19937 rng(29);
+  put("LOG.BB", month(rng, 60000, false, "\r\n"));
+  for (int fail_at = 1; fail_at <= 4; ++fail_at) {
+    int err = 0;
+    auto reader = LineReader::open(fs_, "LOG.BB", err);
+    ReadAhead ahead(*reader, "261101 0000", kMonth);
+    int blocks = 0;
+    try {
+      ahead.analyse_blocks([&](const LineBlock&) {
+        if (++blocks == fail_at) throw RunFailure("TOO MANY USERS");
+        return true;
+      });
+      ADD_FAILURE() << "no failure thrown";
+    } catch (const RunFailure& f) {
+      EXPECT_STREQ(f.what(), "TOO MANY USERS");
+    }
+    EXPECT_EQ(blocks, fail_at);
+  }
+}
+
+}  // namespace
+}  // namespace pakstat
