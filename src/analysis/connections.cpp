@@ -20,7 +20,7 @@ struct LinkEvent {
 // letter at column 14 ("A" is port 0).
 LinkEvent link_event(std::string_view line, int digit_column) {
   float port = -1;
-  if (port_number_form(line)) {
+  if (port_number_form(line, static_cast<std::size_t>(digit_column))) {
     port = field_value(line, digit_column, digit_column);
   } else if (line.size() >= 14) {
     port = static_cast<float>(static_cast<unsigned char>(line[13])) - 'A';

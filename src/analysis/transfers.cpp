@@ -1,5 +1,12 @@
 #include "analysis/transfers.h"
 
+#include <algorithm>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "analysis/task_errors.h"
 #include "analysis/users.h"
 
@@ -8,16 +15,66 @@ namespace {
 
 enum class Protocol { none, xmodem, ymodem, yapp };
 
-bool contains(std::string_view line, std::string_view text) {
-  return line.find(text) != std::string_view::npos;
+constexpr unsigned kXmodem = 1, kYmodem = 2, kYapp = 4;
+
+// The protocols whose text starts at index i: a bit for each.
+inline unsigned protocols_at(std::string_view line, std::size_t i) {
+  const std::string_view rest = line.substr(i);
+  unsigned found = 0;
+  if (rest.starts_with("XMODEM") || rest.starts_with("xmodem")) found |= kXmodem;
+  if (rest.starts_with("YMODEM") || rest.starts_with("ymodem")) found |= kYmodem;
+  if (rest.starts_with("yapp") || rest.starts_with("YAPP")) found |= kYapp;
+  return found;
+}
+
+bool is_x_or_y(char c) {
+  // Setting bit 5 gives x from X or x only, and y from Y or y.
+  const char folded = static_cast<char>(c | 0x20);
+  return folded == 'x' || folded == 'y';
+}
+
+// Bit i set where byte i of the 16 at p is X, x, Y or y.
+unsigned x_or_y_in_16(const char* p) {
+#if defined(__SSE2__)
+  const __m128i folded =
+      _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8(0x20));
+  const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(folded, _mm_set1_epi8('x')),
+                                    _mm_cmpeq_epi8(folded, _mm_set1_epi8('y')));
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+  unsigned mask = 0;
+  for (int i = 0; i < 16; ++i)
+    if (is_x_or_y(p[i])) mask |= 1u << i;
+  return mask;
+#endif
+}
+
+// Every text named starts with X or Y in either case, so the texts are tried
+// only there: one scan of the line, 16 bytes at a time, in place of a search
+// for each text.
+unsigned protocols_named(std::string_view line) {
+  const std::size_t n = line.size();
+  unsigned found = 0;
+  if (n < 16) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (is_x_or_y(line[i])) found |= protocols_at(line, i);
+    return found;
+  }
+  // The last block overlaps the one before: a position tried twice adds nothing.
+  for (std::size_t i = 0;; i = std::min(i + 16, n - 16)) {
+    for (unsigned hits = x_or_y_in_16(line.data() + i); hits != 0; hits &= hits - 1)
+      found |= protocols_at(line, i + static_cast<std::size_t>(std::countr_zero(hits)));
+    if (i == n - 16) return found;
+  }
 }
 
 // The first of XMODEM, YMODEM, YAPP that the line names, in these spellings
 // only, anywhere in the line.
 Protocol named_protocol(std::string_view line) {
-  if (contains(line, "XMODEM") || contains(line, "xmodem")) return Protocol::xmodem;
-  if (contains(line, "YMODEM") || contains(line, "ymodem")) return Protocol::ymodem;
-  if (contains(line, "yapp") || contains(line, "YAPP")) return Protocol::yapp;
+  const unsigned found = protocols_named(line);
+  if (found & kXmodem) return Protocol::xmodem;
+  if (found & kYmodem) return Protocol::ymodem;
+  if (found & kYapp) return Protocol::yapp;
   return Protocol::none;
 }
 

@@ -1,5 +1,7 @@
 #include "analysis/user_index.h"
 
+#include <cstring>
+
 #include "analysis/state.h"
 
 namespace pakstat {
@@ -13,11 +15,35 @@ int task_key(float task) {
   return t - UserIndex::kLowestTask;
 }
 
+std::uint64_t load_bytes(const char* p, std::size_t n) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, n);
+  return w;
+}
+
+// Every connect line hashes a callsign, nearly always of 3 to 9 bytes: these
+// are read as two words that may overlap, not byte by byte. Only the bucket
+// depends on the hash, never the slot found.
 std::size_t call_hash(std::string_view call) {
-  std::uint32_t h = 2166136261u;  // FNV-1a
-  for (unsigned char c : call)
-    h = (h ^ c) * 16777619u;
-  return h & (UserIndex::kCallBuckets - 1);
+  const char* p = call.data();
+  const std::size_t n = call.size();
+  std::uint64_t a = n;
+  std::uint64_t b = 0;
+  if (n >= 8 && n <= 16) {
+    a ^= load_bytes(p, 8);
+    b = load_bytes(p + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    a ^= load_bytes(p, 4);
+    b = load_bytes(p + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    a ^= static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+         static_cast<unsigned char>(p[n - 1]) << 16;
+  } else {
+    for (std::size_t i = 0; i < n; ++i)  // longer callsigns: FNV-1a
+      b = (b ^ static_cast<unsigned char>(p[i])) * 0x100000001b3ULL;
+  }
+  const std::uint64_t h = (a * 0x9e3779b97f4a7c15ULL) ^ (b * 0xc2b2ae3d27d4eb4fULL);
+  return static_cast<std::size_t>(h >> 40) & (UserIndex::kCallBuckets - 1);
 }
 
 void add_holder(UserIndex& index, int x, float task) {

@@ -1,31 +1,58 @@
 #include "analysis/users.h"
 
+#include <cstring>
+
 #include "analysis/user_index.h"
+#include "console/byte_search.h"
 
 namespace pakstat {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
 
+// The first "via" of the line. A connect line is searched whole, so with the
+// library's widest search.
+std::size_t find_via(std::string_view line) {
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  for (const char* p = begin; p < end; ++p) {
+    p = static_cast<const char*>(std::memchr(p, 'v', static_cast<std::size_t>(end - p)));
+    if (!p) return npos;
+    if (end - p >= 3 && p[1] == 'i' && p[2] == 'a') return static_cast<std::size_t>(p - begin);
+  }
+  return npos;
+}
+
 // Cuts at most one blank: a leading one, or else the last character.
 std::string_view drop_one_blank(std::string_view call) {
-  std::size_t blank = call.find(' ');
+  std::size_t blank = find_byte(call, ' ');
   if (blank == npos) return call;
   if (blank == 0) return call.substr(1);
   return call.substr(0, call.size() - 1);
 }
 
-// The text after the last blank that stands in columns 2 to the next-to-last
-// column; the whole line when there is none.
-std::string_view last_word(std::string_view line) {
-  std::size_t start = 0;
-  if (line.size() >= 2) {
-    std::size_t blank = line.rfind(' ', line.size() - 2);
-    if (blank != npos && blank >= 1) start = blank + 1;
+// The callsign of a line without "via": the text after the last blank that
+// stands in columns 2 to the next-to-last column (the whole line when there
+// is none), less the port digit and colon of "1:QX1A" when it holds a colon,
+// less one blank. One backward scan finds the blank and any colon; the word
+// can then hold a blank only in its first or last column.
+std::string_view last_word_call(std::string_view line) {
+  const std::size_t n = line.size();
+  if (n < 2) return drop_one_blank(line.find(':') == npos ? line : std::string_view{});
+  bool colon = line[n - 1] == ':';
+  std::size_t i = n - 2;
+  for (; i >= 1 && line[i] != ' '; --i)
+    colon |= line[i] == ':';
+  std::size_t start = i + 1;
+  if (i == 0) {
+    start = 0;
+    colon |= line[0] == ':';
   }
   std::string_view word = line.substr(start);
-  // "1:QX1A": the port digit and the colon of the port-number form.
-  if (word.find(':') != npos) word = word.size() >= 2 ? word.substr(2) : std::string_view{};
+  if (colon) word = word.size() >= 2 ? word.substr(2) : std::string_view{};
+  if (word.empty()) return word;
+  if (word.front() == ' ') return word.substr(1);
+  if (word.back() == ' ') return word.substr(0, word.size() - 1);
   return word;
 }
 
@@ -40,10 +67,10 @@ int searched_task_holder(const AnalysisState& state, float task) {
 }  // namespace
 
 std::string_view extract_callsign(std::string_view line) {
-  std::size_t via = line.find("via");
-  if (via == npos) return drop_one_blank(last_word(line));
+  std::size_t via = find_via(line);
+  if (via == npos) return last_word_call(line);
   // Through digipeaters: from after the first colon up to the blank before "via".
-  std::size_t colon = line.find(':');
+  std::size_t colon = find_byte(line, ':');
   std::size_t start = colon == npos ? 0 : colon + 1;
   std::string_view call;
   if (via >= start + 1) call = line.substr(start, via - start - 1);

@@ -1,8 +1,22 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pakstat {
+namespace {
+
+// A row of blanks in one colour: 16 cells fill 48 bytes, which five copies
+// of fixed size move faster than 80 cell-by-cell stores.
+void fill_blank(ScreenRow& row, int fg, int bg) {
+  static_assert(Screen::kColumns % 16 == 0);
+  std::array<Cell, 16> block;
+  block.fill(Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
+  for (std::size_t i = 0; i < row.size(); i += block.size())
+    std::memcpy(&row[i], block.data(), sizeof block);
+}
+
+}  // namespace
 
 Screen::Screen() {
   cells_.fill(ScreenRow{});
@@ -15,7 +29,7 @@ void Screen::write(std::string_view text) {
     if (column_ > kColumns) next_row();
     // The part that fits on this row, in one go.
     std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
-    Cell* cell = &cells_[row_ - 1][column_ - 1];
+    Cell* cell = &row_at(row_)[column_ - 1];
     for (std::size_t i = 0; i < n; ++i)
       cell[i] = Cell{static_cast<unsigned char>(text[i]), fg, bg};
     column_ += static_cast<int>(n);
@@ -37,10 +51,9 @@ void Screen::next_row() {
     ++row_;
     return;
   }
-  if (listener_) listener_->scrolled_off(cells_[0]);
-  std::move(cells_.begin() + 1, cells_.begin() + kScrollRows, cells_.begin());
-  cells_[kScrollRows - 1].fill(
-      Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+  if (listener_) listener_->scrolled_off(row_cells(1));
+  top_ = top_ + 1 < kScrollRows ? top_ + 1 : 0;
+  fill_blank(row_at(kScrollRows), fg_, bg_);
   row_ = kScrollRows;
 }
 
@@ -58,7 +71,7 @@ void Screen::set_colour(int fg, int bg) {
 void Screen::clear() {
   if (listener_) listener_->clearing(*this);
   for (auto& r : cells_)
-    r.fill(Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
+    fill_blank(r, fg_, bg_);
   row_ = 1;
   column_ = 1;
   notify();
@@ -67,7 +80,7 @@ void Screen::clear() {
 std::string Screen::row_text(int row) const {
   std::string s;
   s.reserve(kColumns);
-  for (const Cell& c : cells_[row - 1])
+  for (const Cell& c : row_cells(row))
     s.push_back(static_cast<char>(c.ch));
   return s;
 }

@@ -56,8 +56,8 @@ class Screen : public Sink {
   int fg() const { return fg_; }
   int bg() const { return bg_; }
 
-  const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
-  const ScreenRow& row_cells(int row) const { return cells_[row - 1]; }
+  const Cell& cell(int row, int column) const { return row_cells(row)[column - 1]; }
+  const ScreenRow& row_cells(int row) const { return cells_[slot_of_row(row)]; }
   // The characters of a row, trailing blanks kept (80 bytes).
   std::string row_text(int row) const;
 
@@ -68,7 +68,17 @@ class Screen : public Sink {
   void next_row();
   void notify();
 
+  // Rows 1-24 are a ring starting at slot top_, so that a scroll moves no
+  // cells (a long log scrolls once per line error); row 25 is the last slot.
+  int slot_of_row(int row) const {
+    if (row > kScrollRows) return kRows - 1;
+    int slot = top_ + row - 1;
+    return slot < kScrollRows ? slot : slot - kScrollRows;
+  }
+  ScreenRow& row_at(int row) { return cells_[slot_of_row(row)]; }
+
   std::array<ScreenRow, kRows> cells_;
+  int top_ = 0;
   int row_ = 1;
   int column_ = 1;
   int fg_ = 7;

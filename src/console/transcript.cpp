@@ -18,18 +18,19 @@ bool row_is_blank(const ScreenRow& row) {
   return true;
 }
 
-}  // namespace
+// Every cell a longest glyph, and the LF.
+constexpr std::size_t kLongestLine = kLongestGlyph * Screen::kColumns + 1;
 
-std::string transcript_line(const ScreenRow& row) {
+// The transcript line of row written at out; returns its end. A row leaves
+// the screen for every line written, so no string is built for it.
+char* put_line(const ScreenRow& row, char* out) {
   std::size_t end = row.size();
   while (end > 0 && is_blank(row[end - 1]))
     --end;
-  // The printable bytes are their own glyphs.
-  std::string line(kLongestGlyph * end + 1, '\n');
-  char* out = line.data();
   for (std::size_t i = 0; i < end; ++i) {
     const unsigned char c = row[i].ch;
-    if (c >= ' ' && c < 127) {
+    // The printable bytes (32-126) are their own glyphs.
+    if (static_cast<unsigned>(c - ' ') < 127u - ' ') {
       *out++ = static_cast<char>(c);
       continue;
     }
@@ -37,12 +38,19 @@ std::string transcript_line(const ScreenRow& row) {
     out = std::copy(glyph.begin(), glyph.end(), out);
   }
   *out++ = '\n';
-  line.resize(static_cast<std::size_t>(out - line.data()));
-  return line;
+  return out;
+}
+
+}  // namespace
+
+std::string transcript_line(const ScreenRow& row) {
+  char line[kLongestLine];
+  return std::string(line, put_line(row, line));
 }
 
 void Transcript::scrolled_off(const ScreenRow& row) {
-  out_.write(transcript_line(row));
+  char line[kLongestLine];
+  out_.write(std::string_view(line, static_cast<std::size_t>(put_line(row, line) - line)));
 }
 
 void Transcript::write_rows(const Screen& screen) {

@@ -271,6 +271,9 @@ TEST(Connect, CountsPortsOnlyWithinTheirTables) {
       {"CONNECTED to 7:QX1A", ' ', conn_port7, 7},
       {"CONNECTED to 8:QX1A", ' ', -1, 8},
       {"CONNECTED to 9:QX1A", ' ', -1, -1},
+      // A colon anywhere else still makes the port-number form.
+      {"CONNECTED to 3 :QX1A", 'B', conn_port3, 3},
+      {"CONNECTED to QX1A:X", 'B', conn_port0, 0},  // no digit at column 29: port 0
       {"CONNECTED to A", 'A', conn_port0, 0},
       {"CONNECTED to A", 'G', conn_port6, 6},
       {"CONNECTED to A", 'H', conn_port7, 7},

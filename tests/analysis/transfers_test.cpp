@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "analysis/harness.h"
 
 namespace pakstat {
@@ -36,6 +38,42 @@ TEST(DecodeFileTransfer, CountsByDirectionAndTheFirstProtocolNamed) {
     for (int f = up_ascii; f <= down_yapp; ++f)
       EXPECT_EQ(h.user(2)[f], f == c.field ? 1 : 0) << f;
     EXPECT_EQ(h.printed().empty(), c.field >= 0);
+  }
+}
+
+// The protocol rule read plainly: a search of the whole line for each text.
+int plain_protocol_field(std::string_view line, bool up) {
+  auto named = [&](std::string_view a, std::string_view b) {
+    return line.find(a) != std::string_view::npos || line.find(b) != std::string_view::npos;
+  };
+  if (named("XMODEM", "xmodem")) return up ? up_xmodem : down_xmodem;
+  if (named("YMODEM", "ymodem")) return up ? up_ymodem : down_ymodem;
+  if (named("yapp", "YAPP")) return up ? up_yapp : down_yapp;
+  return -1;
+}
+
+// The texts at any place, of any line length (the line is read in blocks of
+// 16 bytes), cut short or among bytes that differ from X or Y in one bit.
+TEST(DecodeFileTransfer, FindsTheProtocolAnywhereInLinesOfAnyLength) {
+  using namespace std::literals;
+  const std::string_view pieces[] = {"XMODEM"sv, "xmodem"sv, "YMODEM"sv, "ymodem"sv, "yapp"sv,
+                                     "YAPP"sv,   "XMODE"sv,  "yap"sv,    "Ymodem"sv, "x"sv,
+                                     "Y"sv,      "\x58"sv,   "\xd8"sv,   "\xf9"sv,   "8"sv,
+                                     "9"sv,      " "sv,      "\0"sv,     "QX1A"sv};
+  std::mt19937 random(11);
+  for (int i = 0; i < 4000; ++i) {
+    const bool up = i % 2 == 0;
+    std::string line = std::string("920303 10152") + (up ? "DB" : "ub");
+    const std::size_t count = random() % 10;
+    for (std::size_t k = 0; k < count; ++k)
+      line += pieces[random() % std::size(pieces)];
+    SCOPED_TRACE(line);
+    Harness h;
+    h.feed(line);
+    const int field = plain_protocol_field(line, up);
+    for (int f = up_xmodem; f <= down_yapp; ++f)
+      ASSERT_EQ(h.user(2)[f], f == field ? 1 : 0) << f;
+    ASSERT_EQ(h.printed().empty(), field >= 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "analysis/harness.h"
 
@@ -45,6 +46,45 @@ TEST(ExtractCallsign, CutsTheCallsignByTheRulesOfTheLine) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(extract_callsign(c.line), c.call) << '"' << c.line << '"';
+}
+
+// The cutting rules read plainly, one library search for each.
+std::string_view plain_callsign(std::string_view line) {
+  constexpr auto npos = std::string_view::npos;
+  auto drop_one_blank = [](std::string_view call) {
+    std::size_t blank = call.find(' ');
+    if (blank == npos) return call;
+    return blank == 0 ? call.substr(1) : call.substr(0, call.size() - 1);
+  };
+  std::size_t via = line.find("via");
+  if (via == npos) {
+    std::size_t start = 0;
+    if (line.size() >= 2) {
+      std::size_t blank = line.rfind(' ', line.size() - 2);
+      if (blank != npos && blank >= 1) start = blank + 1;
+    }
+    std::string_view word = line.substr(start);
+    if (word.find(':') != npos) word = word.size() >= 2 ? word.substr(2) : std::string_view{};
+    return drop_one_blank(word);
+  }
+  std::size_t colon = line.find(':');
+  std::size_t start = colon == npos ? 0 : colon + 1;
+  return drop_one_blank(via >= start + 1 ? line.substr(start, via - start - 1) : "");
+}
+
+TEST(ExtractCallsign, AgreesWithThePlainRulesOnAnyBytes) {
+  using namespace std::literals;
+  const std::string_view pieces[] = {" "sv,  ":"sv,  "v"sv,   "via"sv, "vi"sv,   "QX1A"sv,
+                                     "1:"sv, "a"sv,  "  "sv,  "\0"sv,  "\xff"sv, "\r"sv,
+                                     "9"sv,  "QY"sv, "ia "sv, "-12"sv};
+  std::mt19937 random(7);
+  for (int i = 0; i < 50000; ++i) {
+    std::string line;
+    const std::size_t count = random() % 12;
+    for (std::size_t k = 0; k < count; ++k)
+      line += pieces[random() % std::size(pieces)];
+    ASSERT_EQ(extract_callsign(line), plain_callsign(line)) << '"' << line << '"';
+  }
 }
 
 TEST(CallsignValid, AcceptsUpToNineCharactersOfAnyKind) {
@@ -93,6 +133,24 @@ TEST(FindOrAddUser, AppendsNewCallsignsAndFindsKnownOnes) {
   EXPECT_EQ(find_or_add_user(h.state, "TASKID#4"), 4);
   EXPECT_EQ(find_or_add_user(h.state, ""), 5);
   EXPECT_EQ(h.state.NUSERS, 8);
+}
+
+TEST(FindOrAddUser, TellsApartCallsignsOfEveryLengthThatDifferInOneByte) {
+  Harness h;
+  std::vector<std::string> calls;
+  for (std::size_t n = 1; n <= 20; ++n) {  // "" is slot 5
+    calls.push_back(std::string(n, 'Q'));
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string call(n, 'Q');
+      call[at] = '\0';
+      calls.push_back(call);
+    }
+  }
+  ASSERT_LT(calls.size(), 295u);
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    ASSERT_EQ(find_or_add_user(h.state, calls[i]), 6 + static_cast<int>(i)) << i;
+  for (std::size_t i = 0; i < calls.size(); ++i)
+    EXPECT_EQ(find_or_add_user(h.state, calls[i]), 6 + static_cast<int>(i)) << i;
 }
 
 TEST(FindOrAddUser, GivesNoSlotToThe296thRealCallsign) {

@@ -38,6 +38,36 @@ TEST(Screen, ALineEndOnRow24ScrollsRows1To24AndKeepsRow25) {
   EXPECT_EQ(s.row_text(25).substr(29, 14), "Reading line #");
 }
 
+TEST(Screen, ManyScrollsKeepTheRowsInOrder) {
+  Screen s;
+  Recorder r;
+  s.set_listener(&r);
+  s.move_cursor(25, 1);
+  put_text(s, "bottom", Sep::stay);
+  s.move_cursor(1, 1);
+  for (int i = 1; i <= 100; ++i)
+    put_text(s, "row" + std::to_string(i), Sep::newline);
+  ASSERT_EQ(r.gone.size(), 77u);
+  for (int i = 1; i <= 77; ++i)
+    EXPECT_EQ(r.gone[i - 1].substr(0, 6), ("row" + std::to_string(i) + "   ").substr(0, 6));
+  for (int row = 1; row <= 23; ++row) {
+    const std::string text = "row" + std::to_string(77 + row);
+    EXPECT_EQ(s.row_text(row).substr(0, text.size()), text) << row;
+  }
+  EXPECT_EQ(s.row_text(24), std::string(80, ' '));
+  EXPECT_EQ(s.row_text(25).substr(0, 6), "bottom");
+  // Writing and clearing reach the rows where they now stand.
+  s.move_cursor(3, 2);
+  s.write("X");
+  EXPECT_EQ(s.row_text(3).substr(0, 5), "rXw80");
+  EXPECT_EQ(s.cell(3, 2).ch, 'X');
+  s.set_colour(14, 1);
+  s.clear();
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(s.row_text(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(s.cell(25, 80), (Cell{' ', 14, 1}));
+}
+
 TEST(Screen, ALineEndOnRow25ActsAsOneOnRow24) {
   Screen s;
   s.move_cursor(3, 1);

@@ -60,6 +60,21 @@ TEST_F(TranscriptFixture, BytesOutsidePrintableAsciiAreGlyphsAndByteZeroIsBlank)
   EXPECT_EQ(out.bytes(), "a←[2J•☺█ z\n");
 }
 
+TEST_F(TranscriptFixture, ARowOfTheLongestGlyphsLeavesWhole) {
+  std::string row(80, '\xdb');
+  row[0] = '\x01';
+  row[79] = '\x7f';
+  put_text(screen, row, Sep::stay);
+  for (int i = 0; i < 24; ++i)
+    end_line(screen);
+  std::string expected = "☺";
+  for (int i = 1; i < 79; ++i)
+    expected += "█";
+  expected += "⌂\n";
+  EXPECT_EQ(out.bytes(), expected);
+  EXPECT_EQ(transcript_line(screen.row_cells(24)), "\n");
+}
+
 TEST_F(TranscriptFixture, AFullWidthRowAndAWrappedLine) {
   put_text(screen, std::string(80, 'x') + "yz", Sep::newline);
   transcript.finish(screen);
