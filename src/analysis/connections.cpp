@@ -9,13 +9,6 @@ namespace {
 
 constexpr float kMostChannels = 12;
 
-// Where and when a link event happened.
-struct LinkEvent {
-  LineTime time;
-  float port;
-  float channel;
-};
-
 // The port is the digit at digit_column in the port-number form, else the
 // letter at column 14 ("A" is port 0).
 LinkEvent link_event(std::string_view line, int digit_column) {
@@ -89,18 +82,27 @@ void report_over_twelve(ErrorOutput& out, float level) {
 
 }  // namespace
 
-void close_connection(AnalysisState& state, int x, std::string_view line) {
-  close_at(state, x, link_event(line, 29));
+LinkLine connect_line(std::string_view line) {
+  return {link_event(line, 29), extract_callsign(line)};
 }
 
-void on_connect(LineContext& ctx) {
+LinkLine disconnect_line(std::string_view line) {
+  return {link_event(line, 29), {}};
+}
+
+LinkLine link_failure_line(std::string_view line) {
+  return {link_event(line, 34), {}};
+}
+
+void on_connect(LineContext& ctx, const LinkLine* ahead) {
   AnalysisState& state = ctx.state;
-  const LinkEvent e = link_event(ctx.line, 29);
+  const LinkLine link = ahead ? *ahead : connect_line(ctx.line);
+  const LinkEvent& e = link.event;
   const int task = task_code(ctx.line);
   state.TASKID = static_cast<float>(task);
   close_task_holders(state, task, e);
 
-  state.CALL_S.assign(extract_callsign(ctx.line));
+  state.CALL_S.assign(link.call);
   if (!callsign_valid(state.CALL_S)) {
     report_line_error(ctx.errors, "CONN: INVALID CALLSIGN", 11, 0, ctx.lines_read, ctx.line);
     return;
@@ -127,7 +129,7 @@ void on_connect(LineContext& ctx) {
   add_to(cell(state.SIMCNT, state.SIMCH), 1);
 }
 
-void on_disconnect(LineContext& ctx) {
+void on_disconnect(LineContext& ctx, const LinkLine* ahead) {
   AnalysisState& state = ctx.state;
   const int task = task_code(ctx.line);
   state.TASKID = static_cast<float>(task);
@@ -136,10 +138,10 @@ void on_disconnect(LineContext& ctx) {
     report_line_error(ctx.errors, "DISC W/O CONN IN LINE", 13, 0, ctx.lines_read, ctx.line);
     return;
   }
-  close_connection(state, x, ctx.line);
+  close_at(state, x, (ahead ? *ahead : disconnect_line(ctx.line)).event);
 }
 
-void on_link_failure(LineContext& ctx) {
+void on_link_failure(LineContext& ctx, const LinkLine* ahead) {
   AnalysisState& state = ctx.state;
   const int task = task_code(ctx.line);
   state.TASKID = static_cast<float>(task);
@@ -156,7 +158,7 @@ void on_link_failure(LineContext& ctx) {
   drop_channel(state);
   user[link_failures] += 1;
   if (!start_held(user)) return;
-  const LinkEvent e = link_event(ctx.line, 34);
+  const LinkEvent e = (ahead ? *ahead : link_failure_line(ctx.line)).event;
   set_offline_mark(state, e.time);
   float d = minutes_since_start(user, e.time);
   user[connect_minutes] += d;

@@ -73,16 +73,16 @@ void report_corrupted(LineContext& ctx) {
   ctx.state.SIMCH = 0;
 }
 
-void follow_rare_route(LineContext& ctx, LineRoute to) {
+void follow_rare_route(LineContext& ctx, LineRoute to, const LinkLine* link) {
   switch (to.route) {
     case Route::none:
       return;
     case Route::connect:
-      return on_connect(ctx);
+      return on_connect(ctx, link);
     case Route::disconnect:
-      return on_disconnect(ctx);
+      return on_disconnect(ctx, link);
     case Route::link_failure:
-      return on_link_failure(ctx);
+      return on_link_failure(ctx, link);
     case Route::begin:
       return on_begin(ctx);
     case Route::end:

@@ -33,6 +33,8 @@ struct LineRoute {
   std::int8_t detail = 0;
 };
 
+struct LinkLine;
+
 namespace dispatch_tables {
 
 // The first bytes of the texts tested in columns 13 and 16.
@@ -90,12 +92,13 @@ inline LineRoute route_of(std::string_view line) {
 
 void report_corrupted(LineContext& ctx);
 // Every route but a counted command.
-void follow_rare_route(LineContext& ctx, LineRoute to);
+void follow_rare_route(LineContext& ctx, LineRoute to, const LinkLine* link);
 
-// Runs the handler of the line in ctx. Inline for a counted command: seven
-// lines in ten of a log are commands.
-inline void follow_route(LineContext& ctx, LineRoute to) {
-  if (to.route != Route::command) return follow_rare_route(ctx, to);
+// Runs the handler of the line in ctx; link is the line's LinkLine when it
+// was found ahead (only read on a link route). Inline for a counted command:
+// seven lines in ten of a log are commands.
+inline void follow_route(LineContext& ctx, LineRoute to, const LinkLine* link = nullptr) {
+  if (to.route != Route::command) return follow_rare_route(ctx, to, link);
   // The command counts for the user that holds the line's task.
   const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
   if (x == 0) return;

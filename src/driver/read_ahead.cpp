@@ -68,6 +68,7 @@ bool LineBlock::take(LineReader& log) {
 void LineBlock::find_facts(float first_month) {
   Timestamp before(stamp_before_);
   lines_.clear();
+  links_.clear();
   const char* data = bytes_.data();
   const std::size_t end = begin_ + size_;
   std::size_t begin = begin_;
@@ -78,7 +79,21 @@ void LineBlock::find_facts(float first_month) {
       const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
       const std::size_t size = lf - begin - (lf > begin && data[lf - 1] == '\r');
       const std::string_view line(data + begin, size);
-      lines_.push_back({begin, size, facts_of(line, before, first_month)});
+      const LineFacts facts = facts_of(line, before, first_month);
+      lines_.push_back({begin, size, facts, static_cast<std::uint32_t>(links_.size())});
+      switch (facts.route.route) {
+        case Route::connect:
+          links_.push_back(connect_line(line));
+          break;
+        case Route::disconnect:
+          links_.push_back(disconnect_line(line));
+          break;
+        case Route::link_failure:
+          links_.push_back(link_failure_line(line));
+          break;
+        default:
+          break;
+      }
       before.assign(line.substr(0, 11));
       begin = lf + 1;
     }

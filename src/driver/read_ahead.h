@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/connections.h"
 #include "console/page_buffer.h"
 #include "console/text_file.h"
 #include "driver/line_facts.h"
@@ -24,6 +26,7 @@ struct BlockLine {
   std::size_t begin;  // in the block
   std::size_t size;   // without its line end
   LineFacts facts;
+  std::uint32_t link;  // the LinkLine of a link line; the number of those before, of any other
 };
 
 // Whole lines of the log, as the file has them.
@@ -32,6 +35,8 @@ class LineBlock {
   LineBlock();
   const std::vector<BlockLine>& lines() const { return lines_; }
   std::string_view line(const BlockLine& l) const { return {bytes_.data() + l.begin, l.size}; }
+  // Read only for a link line.
+  const LinkLine* link(const BlockLine& l) const { return links_.data() + l.link; }
 
  private:
   friend class ReadAhead;
@@ -44,6 +49,7 @@ class LineBlock {
   std::size_t begin_ = 0;  // of the lines in bytes_
   std::size_t size_ = 0;
   std::vector<BlockLine> lines_;
+  std::vector<LinkLine> links_;
   std::string stamp_before_;  // of the line before the block
 };
 

@@ -109,7 +109,8 @@ class Run {
     // the month unanalysed. The count is kept by the caller in a local of its
     // own: the handlers could otherwise change it, as far as the compiler
     // knows, and every line would read it back from memory.
-    auto analyse = [&](std::string_view line, LineFacts facts, long& count) {
+    auto analyse = [&](std::string_view line, LineFacts facts, long& count,
+                       const LinkLine* link = nullptr) {
       ++count;
       if (count == counter_due) {
         counter_due += 10;
@@ -119,7 +120,7 @@ class Run {
       if (facts.next_month) return false;
       ctx.lines_read = count;
       ctx.line = line;
-      follow_route(ctx, facts.route);
+      follow_route(ctx, facts.route, link);
       return true;
     };
 
@@ -130,7 +131,7 @@ class Run {
       const BlockLine* const first = block.lines().data();
       const BlockLine* const end = first + block.lines().size();
       const BlockLine* l = first;
-      while (l != end && analyse(block.line(*l), l->facts, count))
+      while (l != end && analyse(block.line(*l), l->facts, count, block.link(*l)))
         ++l;
       lines_read = count;
       if (l != first) last_stamp = block.line(l[-1]).substr(0, 11);
