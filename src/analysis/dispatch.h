@@ -98,7 +98,11 @@ void follow_rare_route(LineContext& ctx, LineRoute to, const LinkLine* link);
 // was found ahead (only read on a link route). Inline for a counted command:
 // seven lines in ten of a log are commands.
 inline void follow_route(LineContext& ctx, LineRoute to, const LinkLine* link = nullptr) {
-  if (to.route != Route::command) return follow_rare_route(ctx, to, link);
+  if (to.route != Route::command) {
+    // A tenth of the lines count nothing: no call for them.
+    if (to.route != Route::none) follow_rare_route(ctx, to, link);
+    return;
+  }
   // The command counts for the user that holds the line's task.
   const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
   if (x == 0) return;

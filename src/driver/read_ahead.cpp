@@ -80,7 +80,7 @@ void LineBlock::find_facts(float first_month) {
       const std::size_t size = lf - begin - (lf > begin && data[lf - 1] == '\r');
       const std::string_view line(data + begin, size);
       const LineFacts facts = facts_of(line, before, first_month);
-      lines_.push_back({begin, size, facts, static_cast<std::uint32_t>(links_.size())});
+      lines_.push_back({data + begin, size, facts, static_cast<std::uint32_t>(links_.size())});
       switch (facts.route.route) {
         case Route::connect:
           links_.push_back(connect_line(line));

@@ -23,7 +23,7 @@ namespace pakstat {
 
 // A line of a block: where it lies, and its facts.
 struct BlockLine {
-  std::size_t begin;  // in the block
+  const char* begin;  // in the block
   std::size_t size;   // without its line end
   LineFacts facts;
   std::uint32_t link;  // the LinkLine of a link line; the number of those before, of any other
@@ -34,7 +34,7 @@ class LineBlock {
  public:
   LineBlock();
   const std::vector<BlockLine>& lines() const { return lines_; }
-  std::string_view line(const BlockLine& l) const { return {bytes_.data() + l.begin, l.size}; }
+  std::string_view line(const BlockLine& l) const { return {l.begin, l.size}; }
   // Read only for a link line.
   const LinkLine* link(const BlockLine& l) const { return links_.data() + l.link; }
 

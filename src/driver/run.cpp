@@ -106,18 +106,22 @@ class Run {
     long counter_due = 10;
     // Counts the line, reports what its facts hold and hands it to its
     // handler. False at the first line of the following month, which ends
-    // the month unanalysed. The count is kept by the caller in a local of its
-    // own: the handlers could otherwise change it, as far as the compiler
-    // knows, and every line would read it back from memory.
-    auto analyse = [&](std::string_view line, LineFacts facts, long& count,
+    // the month unanalysed. The count and the count the counter is drawn at
+    // are the caller's locals: the handlers could otherwise change them, as
+    // far as the compiler knows, and every line would read them back from
+    // memory.
+    auto analyse = [&](std::string_view line, LineFacts facts, long& count, long& due,
                        const LinkLine* link = nullptr) {
       ++count;
-      if (count == counter_due) {
-        counter_due += 10;
+      if (count == due) {
+        due += 10;
         counter.show(count);
       }
-      if (facts.out_of_order) report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, count, line);
-      if (facts.next_month) return false;
+      if (facts.marks) [[unlikely]] {
+        if (facts.out_of_order())
+          report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, count, line);
+        if (facts.next_month()) return false;
+      }
       ctx.lines_read = count;
       ctx.line = line;
       follow_route(ctx, facts.route, link);
@@ -128,12 +132,14 @@ class Run {
     ReadAhead ahead(*log_, last_stamp, first_month);
     const bool month_over = ahead.analyse_blocks([&](const LineBlock& block) {
       long count = lines_read;
+      long due = counter_due;
       const BlockLine* const first = block.lines().data();
       const BlockLine* const end = first + block.lines().size();
       const BlockLine* l = first;
-      while (l != end && analyse(block.line(*l), l->facts, count, block.link(*l)))
+      while (l != end && analyse(block.line(*l), l->facts, count, due, block.link(*l)))
         ++l;
       lines_read = count;
+      counter_due = due;
       if (l != first) last_stamp = block.line(l[-1]).substr(0, 11);
       return l == end;
     });
@@ -142,7 +148,8 @@ class Run {
     if (!month_over) {
       Timestamp last(last_stamp);
       std::string_view line;
-      while (log_->next_line(line) && analyse(line, facts_of(line, last, first_month), lines_read))
+      while (log_->next_line(line) &&
+             analyse(line, facts_of(line, last, first_month), lines_read, counter_due))
         last.assign(line.substr(0, 11));
       last_stamp = last.view();
     }

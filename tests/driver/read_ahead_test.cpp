@@ -30,7 +30,7 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
 }
 
 Seen seen(std::string_view line, LineFacts f) {
-  return {std::string(line), f.route.route, f.route.detail, f.out_of_order, f.next_month};
+  return {std::string(line), f.route.route, f.route.detail, f.out_of_order(), f.next_month()};
 }
 
 constexpr float kMonth = 11;
@@ -82,7 +82,7 @@ class ReadAheadTest : public ::testing::Test, protected ScratchDir {
     while (reader->next_line(line)) {
       const LineFacts f = facts_of(line, last, kMonth);
       all.push_back(seen(line, f));
-      if (f.next_month) break;
+      if (f.next_month()) break;
       last.assign(line.substr(0, 11));
     }
     return all;
@@ -98,7 +98,7 @@ class ReadAheadTest : public ::testing::Test, protected ScratchDir {
     const bool month_over = ahead.analyse_blocks([&](const LineBlock& block) {
       for (const BlockLine& l : block.lines()) {
         all.push_back(seen(block.line(l), l.facts));
-        if (l.facts.next_month) return false;
+        if (l.facts.next_month()) return false;
         last_stamp = block.line(l).substr(0, 11);
       }
       return true;
@@ -109,7 +109,7 @@ class ReadAheadTest : public ::testing::Test, protected ScratchDir {
       while (reader->next_line(line)) {
         const LineFacts f = facts_of(line, last, kMonth);
         all.push_back(seen(line, f));
-        if (f.next_month) break;
+        if (f.next_month()) break;
         last.assign(line.substr(0, 11));
       }
     }
