@@ -22,12 +22,45 @@ struct LineFacts {
   bool next_month() const { return marks & kNextMonth; }
 };
 
+inline LineFacts facts_with(LineRoute route, bool out_of_order, bool next_month) {
+  return {route, static_cast<std::uint8_t>(out_of_order * LineFacts::kOutOfOrder |
+                                           next_month * LineFacts::kNextMonth)};
+}
+
 inline LineFacts facts_of(std::string_view line, const Timestamp& before, float first_month) {
   const std::string_view stamp = line.substr(0, 11);
-  const bool out_of_order = before.after(stamp, Timestamp::key_of(stamp));
-  const bool next_month = is_following_month(first_month, field_value(line, 3, 4));
-  return {route_of(line), static_cast<std::uint8_t>(out_of_order * LineFacts::kOutOfOrder |
-                                                    next_month * LineFacts::kNextMonth)};
+  return facts_with(route_of(line), before.after(stamp, Timestamp::key_of(stamp)),
+                    is_following_month(first_month, field_value(line, 3, 4)));
 }
+
+// The facts of the lines of a log in their order. Most lines share their
+// first 8 bytes with the line before, and with them their month.
+class FactsFinder {
+ public:
+  FactsFinder(std::string_view stamp_before, float first_month)
+      : before_(stamp_before), first_month_(first_month) {}
+
+  // The facts of the line after the last one asked about.
+  LineFacts next(std::string_view line) {
+    const std::string_view stamp = line.substr(0, 11);
+    const Timestamp::Key key = Timestamp::key_of(stamp);
+    const bool out_of_order = before_.after(stamp, key);
+    before_.assign(stamp, key);
+    // A shorter line has no key, and its month is read whatever it is.
+    if (stamp.size() < 11 || !month_known_ || key.head != month_head_) {
+      next_month_ = is_following_month(first_month_, field_value(line, 3, 4));
+      month_known_ = stamp.size() == 11;
+      month_head_ = key.head;
+    }
+    return facts_with(route_of(line), out_of_order, next_month_);
+  }
+
+ private:
+  Timestamp before_;
+  const float first_month_;
+  bool month_known_ = false;  // next_month_ is that of lines starting with month_head_
+  std::uint64_t month_head_ = 0;
+  bool next_month_ = false;
+};
 
 }  // namespace pakstat

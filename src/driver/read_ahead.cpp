@@ -66,7 +66,7 @@ bool LineBlock::take(LineReader& log) {
 }
 
 void LineBlock::find_facts(float first_month) {
-  Timestamp before(stamp_before_);
+  FactsFinder finder(stamp_before_, first_month);
   lines_.clear();
   links_.clear();
   const char* data = bytes_.data();
@@ -79,7 +79,7 @@ void LineBlock::find_facts(float first_month) {
       const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
       const std::size_t size = lf - begin - (lf > begin && data[lf - 1] == '\r');
       const std::string_view line(data + begin, size);
-      const LineFacts facts = facts_of(line, before, first_month);
+      const LineFacts facts = finder.next(line);
       lines_.push_back({data + begin, size, facts, static_cast<std::uint32_t>(links_.size())});
       switch (facts.route.route) {
         case Route::connect:
@@ -94,7 +94,6 @@ void LineBlock::find_facts(float first_month) {
         default:
           break;
       }
-      before.assign(line.substr(0, 11));
       begin = lf + 1;
     }
   }
