@@ -24,8 +24,8 @@ int transfer_kind(std::string_view line) {
 bool fixed_text_route(std::string_view line, LineRoute& to) {
   const char c13 = line.size() >= 13 ? line[12] : 0;
   const char c16 = line.size() >= 16 ? line[15] : 0;
-  auto found = [&to](Route route, int detail = 0) {
-    to = {route, static_cast<std::int8_t>(detail)};
+  auto found = [&to](Route route) {
+    to = {route};
     return true;
   };
   if (c16 == 'C' && text_at(line, 16, "CONNECTED")) return found(Route::connect);
@@ -36,7 +36,11 @@ bool fixed_text_route(std::string_view line, LineRoute& to) {
   if (c13 == 'B' && text_at(line, 13, "BEGIN")) return found(Route::begin);
   if (c13 == 'E' && text_at(line, 13, "END")) return found(Route::end);
   if (c16 == 'C' && text_at(line, 16, "CONNECT REQUEST")) return found(Route::none);
-  if (int kind = transfer_kind(line)) return found(Route::transfer, kind);
+  if (int kind = transfer_kind(line)) {
+    to = {Route::transfer, static_cast<std::int8_t>(kind),
+          static_cast<std::int8_t>(transfer_counter(line, kind))};
+    return true;
+  }
   if (c16 == 'F' && text_at(line, 16, "FRAME REJECT")) return found(Route::none);
   return false;
 }
@@ -88,8 +92,8 @@ void follow_rare_route(LineContext& ctx, LineRoute to, const LinkLine* link) {
     case Route::end:
       return on_end(ctx);
     case Route::transfer:
-      ctx.state.XFER = to.detail;
-      return decode_file_transfer(ctx, to.detail);
+      ctx.state.XFER = to.kind;
+      return count_file_transfer(ctx, to.kind, to.counter);
     case Route::command:
       return follow_route(ctx, to);
     case Route::undecodable:

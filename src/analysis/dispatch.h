@@ -22,15 +22,16 @@ enum class Route : std::uint8_t {
   link_failure,
   begin,
   end,
-  transfer,     // detail: its kind
-  command,      // detail: the counter of the command
+  transfer,     // kind: its kind; counter: what it counts, or -1
+  command,      // counter: what it counts
   undecodable,  // a command nothing counts
   corrupted,
 };
 
 struct LineRoute {
   Route route = Route::none;
-  std::int8_t detail = 0;
+  std::int8_t kind = 0;
+  std::int8_t counter = -1;  // the user field a line of the user counts
 };
 
 struct LinkLine;
@@ -70,10 +71,10 @@ bool fixed_text_route(std::string_view line, LineRoute& to);
 // corrupted too.
 inline LineRoute command_route(std::string_view line) {
   const std::size_t colon = first_colon(line);
-  if (colon == std::string_view::npos || line.size() < 12) return {Route::corrupted, 0};
+  if (colon == std::string_view::npos || line.size() < 12) return {Route::corrupted};
   const int counter = command_tables::command_counter(command_text(line, colon + 1, 2));
-  if (counter < 0) return {Route::undecodable, 0};
-  return {Route::command, static_cast<std::int8_t>(counter)};
+  if (counter < 0) return {Route::undecodable};
+  return {Route::command, 0, static_cast<std::int8_t>(counter)};
 }
 
 inline LineRoute route_of(std::string_view line) {
@@ -106,8 +107,8 @@ inline void follow_route(LineContext& ctx, LineRoute to, const LinkLine* link = 
   // The command counts for the user that holds the line's task.
   const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
   if (x == 0) return;
-  ctx.state.USER[x][to.detail] += 1;
-  if (to.detail == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
+  ctx.state.USER[x][to.counter] += 1;
+  if (to.counter == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
 }
 
 inline void dispatch_line(LineContext& ctx) {

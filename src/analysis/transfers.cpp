@@ -90,34 +90,28 @@ void report_undecodable(LineContext& ctx, int xfer) {
 
 }  // namespace
 
-void decode_file_transfer(LineContext& ctx, int xfer) {
+int transfer_counter(std::string_view line, int xfer) {
+  if (xfer == 3) return up_ascii;
+  if (xfer == 4) return down_ascii;
+  const bool up = xfer == 1;
+  switch (named_protocol(line)) {
+    case Protocol::xmodem:
+      return up ? up_xmodem : down_xmodem;
+    case Protocol::ymodem:
+      return up ? up_ymodem : down_ymodem;
+    case Protocol::yapp:
+      return up ? up_yapp : down_yapp;
+    case Protocol::none:
+      break;
+  }
+  return -1;
+}
+
+void count_file_transfer(LineContext& ctx, int xfer, int counter) {
   const int x = user_of_line(ctx, "NOT FOUND (FILE TRANSFER)", 14, 1);
   if (x == 0) return;
-  UserRecord& user = ctx.state.USER[x];
-  if (xfer == 3) {
-    user[up_ascii] += 1;
-    return;
-  }
-  if (xfer == 4) {
-    user[down_ascii] += 1;
-    return;
-  }
-  if (xfer != 1 && xfer != 2) return;
-  const bool up = xfer == 1;
-  switch (named_protocol(ctx.line)) {
-    case Protocol::xmodem:
-      user[up ? up_xmodem : down_xmodem] += 1;
-      return;
-    case Protocol::ymodem:
-      user[up ? up_ymodem : down_ymodem] += 1;
-      return;
-    case Protocol::yapp:
-      user[up ? up_yapp : down_yapp] += 1;
-      return;
-    case Protocol::none:
-      report_undecodable(ctx, xfer);
-      return;
-  }
+  if (counter < 0) return report_undecodable(ctx, xfer);
+  ctx.state.USER[x][counter] += 1;
 }
 
 }  // namespace pakstat

@@ -5,8 +5,15 @@
 
 namespace pakstat {
 
-// Counts the transfer of kind xfer (1 "DB"/"db", 2 "ub"/"UB", 3 "D ",
-// 4 "U ") for the user that holds the line's task, or reports the line.
-void decode_file_transfer(LineContext& ctx, int xfer);
+#include <string_view>
+
+// The user field a transfer of kind xfer (1 "DB"/"db", 2 "ub"/"UB", 3 "D ",
+// 4 "U ") counts, by the protocol the line names for kinds 1 and 2; -1 when
+// it names none.
+int transfer_counter(std::string_view line, int xfer);
+
+// Counts the transfer for the user that holds the line's task, or reports
+// the line; counter is its transfer_counter.
+void count_file_transfer(LineContext& ctx, int xfer, int counter);
 
 }  // namespace pakstat

@@ -30,7 +30,8 @@ TEST(FactsFinder, FindsWhatEachLineAndTheOneBeforeTell) {
       const LineFacts got = finder.next(line);
       ASSERT_EQ(got.marks, want.marks) << i << " [" << line << "]";
       ASSERT_EQ(got.route.route, want.route.route) << i;
-      ASSERT_EQ(got.route.detail, want.route.detail) << i;
+      ASSERT_EQ(got.route.kind, want.route.kind) << i;
+      ASSERT_EQ(got.route.counter, want.route.counter) << i;
       before.assign(line.substr(0, 11));
     }
   }

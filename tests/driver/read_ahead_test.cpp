@@ -18,19 +18,21 @@ namespace {
 struct Seen {
   std::string line;
   Route route;
-  int detail;
+  int kind;
+  int counter;
   bool out_of_order;
   bool next_month;
   bool operator==(const Seen&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Seen& s) {
-  return os << "[" << s.line << "] " << static_cast<int>(s.route) << "/" << s.detail
-            << (s.out_of_order ? " out" : "") << (s.next_month ? " next" : "");
+  return os << "[" << s.line << "] " << static_cast<int>(s.route) << "/" << s.kind << "/"
+            << s.counter << (s.out_of_order ? " out" : "") << (s.next_month ? " next" : "");
 }
 
 Seen seen(std::string_view line, LineFacts f) {
-  return {std::string(line), f.route.route, f.route.detail, f.out_of_order(), f.next_month()};
+  return {std::string(line), f.route.route,    f.route.kind,
+          f.route.counter,   f.out_of_order(), f.next_month()};
 }
 
 constexpr float kMonth = 11;
