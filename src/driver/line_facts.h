@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/dispatch.h"
+#include "driver/month_test.h"
 #include "driver/run.h"
 #include "driver/timestamp.h"
 
@@ -33,12 +34,11 @@ inline LineFacts facts_of(std::string_view line, const Timestamp& before, float 
                     is_following_month(first_month, field_value(line, 3, 4)));
 }
 
-// The facts of the lines of a log in their order. Most lines share their
-// first 8 bytes with the line before, and with them their month.
+// The facts of the lines of a log in their order.
 class FactsFinder {
  public:
   FactsFinder(std::string_view stamp_before, float first_month)
-      : before_(stamp_before), first_month_(first_month) {}
+      : before_(stamp_before), next_month_(first_month) {}
 
   // The facts of the line after the last one asked about.
   LineFacts next(std::string_view line) {
@@ -46,21 +46,12 @@ class FactsFinder {
     const Timestamp::Key key = Timestamp::key_of(stamp);
     const bool out_of_order = before_.after(stamp, key);
     before_.assign(stamp, key);
-    // A shorter line has no key, and its month is read whatever it is.
-    if (stamp.size() < 11 || !month_known_ || key.head != month_head_) {
-      next_month_ = is_following_month(first_month_, field_value(line, 3, 4));
-      month_known_ = stamp.size() == 11;
-      month_head_ = key.head;
-    }
-    return facts_with(route_of(line), out_of_order, next_month_);
+    return facts_with(route_of(line), out_of_order, next_month_(line));
   }
 
  private:
   Timestamp before_;
-  const float first_month_;
-  bool month_known_ = false;  // next_month_ is that of lines starting with month_head_
-  std::uint64_t month_head_ = 0;
-  bool next_month_ = false;
+  FollowingMonthTest next_month_;
 };
 
 }  // namespace pakstat

@@ -9,6 +9,7 @@
 #include "console/failure.h"
 #include "console/progress_counter.h"
 #include "console/text_file.h"
+#include "driver/month_test.h"
 #include "driver/run.h"
 #include "driver/settings.h"
 
@@ -115,9 +116,7 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
       put_number(*screen, static_cast<double>(count), Sep::stay);
     });
 
-  auto starts_next_month = [&](std::string_view line) {
-    return is_following_month(first_month, field_value(line, 3, 4));
-  };
+  FollowingMonthTest starts_next_month(first_month);
   auto count_line = [&] {
     if (++lines_read == counter_due) {
       counter_due += 10;

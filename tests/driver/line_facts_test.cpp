@@ -15,7 +15,8 @@ TEST(FactsFinder, FindsWhatEachLineAndTheOneBeforeTell) {
   const std::string stamps[] = {"261130 2359", "261130 2358", "261201 0000",
                                 "261130 2359", "261301 0000", "2611",
                                 "2612",        "26113",       "",
-                                "261130 2359"};
+                                "261130 2359", "261130 2",    "261201 00",
+                                "2612011",     "261201 0001"};
   const std::string texts[] = {"", "A  cmd:R 1", " D1CONNECTED to QX2LLL", "Lx"};
   std::mt19937 rng(31);
   std::uniform_int_distribution<std::size_t> stamp(0, std::size(stamps) - 1),
