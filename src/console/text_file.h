@@ -52,26 +52,19 @@ class LineReader {
     line = read_line_in_full();
     return true;
   }
-  // For copying lines in bulk: hands each line held whole before any Ctrl-Z
-  // to take(line, bytes), where bytes is the line with its line end as the
-  // file has it, for as long as take returns true. The line it refuses stays
-  // unread; so do the ones not held. The views are valid until the next call
-  // of the reader.
-  template <typename Take>
-  void take_held_lines(Take take) {
-    if (!line_held()) return;
-    // The line ends of each block are taken from one search of it, so no
-    // line waits for the search that found the end of the line before.
-    for (std::size_t block = begin_; block < ctrl_z_; block += kBlock) {
-      for (std::uint64_t lfs = line_ends_in_block(block, ctrl_z_); lfs; lfs &= lfs - 1) {
-        const std::size_t lf = block + static_cast<std::size_t>(std::countr_zero(lfs));
-        if (!take(line_between(begin_, lf),
-                  std::string_view(buffer_.data() + begin_, lf + 1 - begin_)))
-          return;
-        begin_ = lf + 1;
-      }
-    }
+  // For copying lines in bulk: the whole lines held before any Ctrl-Z, as
+  // the file has them, line ends and all; empty when none is held. The 64
+  // bytes after them may be read as well: the buffer has room for a search
+  // past any byte held. Valid until the next call of the reader.
+  std::string_view held_whole_lines() const {
+    if (!line_held()) return {};
+    const std::string_view held(buffer_.data() + begin_, ctrl_z_ - begin_);
+    const std::size_t lf = find_last_byte(held, '\n');
+    return lf == std::string_view::npos ? std::string_view{} : held.substr(0, lf + 1);
   }
+  // Takes the first n bytes of held_whole_lines, which end with a line end,
+  // as read.
+  void skip_held(std::size_t n) { begin_ += n; }
   // For reading ahead: the whole lines held before any Ctrl-Z, as the file
   // has them, line ends and all: up to `most` bytes, or the first line alone
   // when it is longer. Reads more as needed. Empty when no whole line is left

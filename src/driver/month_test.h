@@ -32,7 +32,7 @@ class FollowingMonthTest {
   }
 
  private:
-  const float first_month_;
+  float first_month_;
   bool known_ = false;  // answer_ is that of lines beginning with head_
   std::uint64_t head_ = 0;
   bool answer_ = false;

@@ -1,11 +1,14 @@
 #include "driver/trimming.h"
 
 #include <fcntl.h>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "analysis/line_context.h"
+#include "console/byte_search.h"
 #include "console/failure.h"
 #include "console/progress_counter.h"
 #include "console/text_file.h"
@@ -93,6 +96,59 @@ void place_new_log(FileSystem& files, const std::string& log_name) {
   }
 }
 
+// The lines read, and every tenth of them drawn by the counter, if any.
+struct LineCount {
+  long read;
+  ProgressCounter* counter;
+  long due = 10;
+
+  void add_one() {
+    if (++read == due) {
+      due += 10;
+      if (counter) counter->show(read);
+    }
+  }
+};
+
+// Copies the lines of the month from the lines `held`: those that end with
+// CR LF as the bytes they are, many lines a write, others anew with CR LF.
+// Stops before the first line of the following month; returns the bytes of
+// the lines copied. The 64 bytes after `held` may be read. A loop of its own
+// with its state in locals: it is run for every line of the month.
+std::size_t copy_month_lines_held(std::string_view held, OutputFile& out,
+                                  FollowingMonthTest& starts_next_month, LineCount& counted) {
+  constexpr std::size_t kBlock = 64;
+  const char* const data = held.data();
+  const std::size_t size = held.size();
+  FollowingMonthTest next_month = starts_next_month;
+  LineCount count = counted;
+  std::size_t begin = 0;  // of the next line
+  std::size_t run = 0;    // where the lines to copy as they are begin
+  bool month_over = false;
+  for (std::size_t block = 0; block < size && !month_over; block += kBlock) {
+    std::uint64_t lfs = byte_mask64(data + block, '\n');
+    if (size - block < kBlock) lfs &= (std::uint64_t{1} << (size - block)) - 1;
+    for (; lfs; lfs &= lfs - 1) {
+      const std::size_t lf = block + static_cast<std::size_t>(std::countr_zero(lfs));
+      const bool cr_lf = lf > begin && data[lf - 1] == '\r';
+      const std::string_view line(data + begin, lf - begin - cr_lf);
+      month_over = next_month(line);
+      if (month_over) break;
+      count.add_one();
+      if (!cr_lf) {
+        out.write(std::string_view(data + run, begin - run));
+        out.write_line(line);
+        run = lf + 1;
+      }
+      begin = lf + 1;
+    }
+  }
+  out.write(std::string_view(data + run, begin - run));
+  starts_next_month = next_month;
+  counted = count;
+  return begin;
+}
+
 // Copies LOG.BAK: the analysed month to its archive, the rest to the new log
 // under its temporary name; every tenth line is counted on the screen, if
 // any. Returns whether there is a new log.
@@ -102,8 +158,6 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
   if (!backup) fail_with_errno(err);
 
   std::string_view first = backup->read_line();
-  long lines_read = 1;
-  long counter_due = 10;
   float first_month = field_value(first, 3, 4);
   std::unique_ptr<OutputFile> out = OutputFile::create(files, archive_name(first, log_name));
   out->write_line(first);
@@ -117,29 +171,11 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
     });
 
   FollowingMonthTest starts_next_month(first_month);
-  auto count_line = [&] {
-    if (++lines_read == counter_due) {
-      counter_due += 10;
-      if (counter) counter->show(lines_read);
-    }
-  };
-  // The month's lines, as far as the reader holds them whole: those that end
-  // with CR LF are copied as the bytes they are, many lines a write.
+  LineCount count{1, counter ? &*counter : nullptr};
+  auto count_line = [&] { count.add_one(); };
   auto copy_month_lines = [&] {
-    std::string_view run;
-    backup->take_held_lines([&](std::string_view line, std::string_view bytes) {
-      if (starts_next_month(line)) return false;
-      count_line();
-      if (bytes.size() == line.size() + 2) {
-        run = std::string_view(run.empty() ? bytes.data() : run.data(), run.size() + bytes.size());
-      } else {
-        out->write(run);
-        run = {};
-        out->write_line(line);
-      }
-      return true;
-    });
-    out->write(run);
+    backup->skip_held(
+        copy_month_lines_held(backup->held_whole_lines(), *out, starts_next_month, count));
   };
 
   try {

@@ -110,8 +110,8 @@ TEST_F(TextFileTest, FindsTheLinesALineByLineSearchFinds) {
   }
 }
 
-// Lines taken in bulk, up to one that is refused, then read one at a time:
-// the same lines, each with the bytes of its own line end.
+// Lines taken in bulk, up to one that is left, then read one at a time: the
+// same lines, each with the bytes of its own line end.
 TEST_F(TextFileTest, TakesHeldLinesInBulkAsTheyAreRead) {
   std::mt19937 rng(5);
   const std::string alphabet = "aaaaaaaaaab\r\n\n\n";
@@ -127,14 +127,19 @@ TEST_F(TextFileTest, TakesHeldLinesInBulkAsTheyAreRead) {
     std::string_view line;
     std::size_t taken = 0;
     for (;;) {
-      reader->take_held_lines([&](std::string_view l, std::string_view raw) {
-        if (!l.empty() && l[0] == 'b') return false;  // read one at a time instead
-        EXPECT_EQ(raw.substr(0, l.size()), l);
-        EXPECT_TRUE(raw == std::string(l) + "\n" || raw == std::string(l) + "\r\n");
+      // Up to the first line that begins with "b", which is read one at a time instead.
+      std::string_view held = reader->held_whole_lines();
+      std::size_t used = 0;
+      while (used < held.size() && held[used] != 'b') {
+        const std::size_t lf = held.find('\n', used);
+        ASSERT_NE(lf, std::string_view::npos);
+        std::string_view l = held.substr(used, lf - used);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
         lines.emplace_back(l);
         ++taken;
-        return true;
-      });
+        used = lf + 1;
+      }
+      reader->skip_held(used);
       if (!reader->next_line(line)) break;
       lines.emplace_back(line);
     }
