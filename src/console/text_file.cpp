@@ -26,8 +26,8 @@ std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& 
 }
 
 // The blocks searched may run past the bytes held, never past the buffer.
-LineReader::LineReader(FileSystem& fs, int fd)
-    : fs_(fs), fd_(fd), buffer_(kFileBufferBytes + kBlock) {}
+LineReader::LineReader(FileSystem& fs, int fd, std::size_t offset)
+    : fs_(fs), fd_(fd), buffer_(kFileBufferBytes + kBlock), file_offset_(offset) {}
 
 LineReader::~LineReader() {
   if (fd_ >= 0) fs_.close(fd_);
@@ -221,6 +221,20 @@ void OutputFile::write(std::string_view bytes) {
     held_ += n;
     bytes.remove_prefix(n);
   }
+}
+
+std::size_t OutputFile::copy_from(int fd, std::size_t size) {
+  flush();
+  std::size_t done = 0;
+  while (done < size) {
+    const long n = fs_.read(fd, buffer_.data(), std::min(size - done, buffer_.size()));
+    if (n < 0) fail_with_errno(static_cast<int>(-n));
+    if (n == 0) break;
+    held_ = static_cast<std::size_t>(n);
+    flush();
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
 }
 
 void OutputFile::flush() {

@@ -26,11 +26,14 @@ class LineReader {
  public:
   // Opens a file for reading; returns null and sets err (an errno) on failure.
   static std::unique_ptr<LineReader> open(FileSystem& fs, const std::string& name, int& err);
-  LineReader(FileSystem& fs, int fd);
+  // Reads fd from where it is; `offset` is its place in the file.
+  LineReader(FileSystem& fs, int fd, std::size_t offset = 0);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
+  // The place in the file of the next byte to be read.
+  std::size_t offset() const { return file_offset_ - (end_ - begin_); }
   // True when no further line can be read. Inline for the common case of a
   // line held in the buffer, which it is asked once or twice per line.
   bool at_end() { return !line_held() && at_end_checked(); }
@@ -87,6 +90,7 @@ class LineReader {
   // as lines, for a caller that must lose none. False when no Ctrl-Z did.
   bool resume_after_ctrl_z();
   void close();
+  bool is_open() const { return fd_ >= 0; }
 
  private:
   static constexpr std::size_t kBlock = 64;  // bytes searched at once
@@ -150,6 +154,9 @@ class OutputFile : public ByteOutput {
   OutputFile& operator=(const OutputFile&) = delete;
 
   void write(std::string_view bytes) override;
+  // Adds up to size bytes read from fd (through the same file system) as
+  // they are; gives how many there were.
+  std::size_t copy_from(int fd, std::size_t size);
   // A line and CR LF: for files copied a line at a time.
   void write_line(std::string_view line) {
     if (held_ + line.size() + 2 > buffer_.size()) return write_line_in_parts(line);

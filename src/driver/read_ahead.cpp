@@ -49,6 +49,7 @@ std::string_view last_stamp(std::string_view bytes) {
 LineBlock::LineBlock() : bytes_(PageBuffer::kPage + kBlockBytes + kSearch) {}
 
 bool LineBlock::take(LineReader& log) {
+  offset_ = log.offset();
   const LineReader::Span span = log.read_whole_lines(bytes_.data(), bytes_.size() - kSearch);
   if (span.size > 0) {
     begin_ = span.offset;
@@ -72,12 +73,15 @@ void LineBlock::find_facts(float first_month) {
   const char* data = bytes_.data();
   const std::size_t end = begin_ + size_;
   std::size_t begin = begin_;
+  std::size_t other_end = SIZE_MAX;  // the first line end not CR LF
   for (std::size_t at = begin_; at < end; at += kSearch) {
     std::uint64_t lfs = byte_mask64(data + at, '\n');
     if (end - at < kSearch) lfs &= (std::uint64_t{1} << (end - at)) - 1;
     for (; lfs; lfs &= lfs - 1) {
       const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
-      const std::size_t size = lf - begin - (lf > begin && data[lf - 1] == '\r');
+      const bool cr_lf = lf > begin && data[lf - 1] == '\r';
+      if (!cr_lf && other_end == SIZE_MAX) other_end = lines_.size();
+      const std::size_t size = lf - begin - cr_lf;
       const std::string_view line(data + begin, size);
       const LineFacts facts = finder.next(line);
       lines_.push_back({data + begin, size, facts, static_cast<std::uint32_t>(links_.size())});
@@ -97,6 +101,7 @@ void LineBlock::find_facts(float first_month) {
       begin = lf + 1;
     }
   }
+  cr_lf_lines_ = std::min(other_end, lines_.size());
 }
 
 ReadAhead::ReadAhead(LineReader& log, std::string_view stamp_before, float first_month)

@@ -37,6 +37,12 @@ class LineBlock {
   std::string_view line(const BlockLine& l) const { return {l.begin, l.size}; }
   // Read only for a link line.
   const LinkLine* link(const BlockLine& l) const { return links_.data() + l.link; }
+  // The place of a line in the log.
+  std::size_t offset_in_log(const BlockLine& l) const {
+    return offset_ + static_cast<std::size_t>(l.begin - (bytes_.data() + begin_));
+  }
+  // The number of lines before the first whose line end is not CR LF.
+  std::size_t lines_ending_cr_lf() const { return cr_lf_lines_; }
 
  private:
   friend class ReadAhead;
@@ -48,6 +54,8 @@ class LineBlock {
   PageBuffer bytes_;
   std::size_t begin_ = 0;  // of the lines in bytes_
   std::size_t size_ = 0;
+  std::size_t offset_ = 0;  // of the lines in the log
+  std::size_t cr_lf_lines_ = 0;
   std::vector<BlockLine> lines_;
   std::vector<LinkLine> links_;
   std::string stamp_before_;  // of the line before the block

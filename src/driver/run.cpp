@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "analysis/dispatch.h"
 #include "console/failure.h"
@@ -36,7 +37,7 @@ class Run {
     report_ = run_monthly_report(screen_, printer_.get(), p_.files, input, *state_);
     if (settings_.removing()) {
       close_files();
-      trim_log(screen_, p_.files, settings_.log_file_name);
+      trim_log(screen_, p_.files, settings_.log_file_name, month_ ? &*month_ : nullptr);
     }
     end_of_run();
   }
@@ -129,6 +130,7 @@ class Run {
     };
 
     std::string last_stamp = run_.last_timestamp;
+    bool all_cr_lf = true;  // every line so far ends with CR LF
     ReadAhead ahead(*log_, last_stamp, first_month);
     const bool month_over = ahead.analyse_blocks([&](const LineBlock& block) {
       long count = lines_read;
@@ -141,6 +143,10 @@ class Run {
       lines_read = count;
       counter_due = due;
       if (l != first) last_stamp = block.line(l[-1]).substr(0, 11);
+      const auto lines_before = static_cast<std::size_t>(l - first);
+      if (l != end && all_cr_lf && block.lines_ending_cr_lf() >= lines_before)
+        month_ = AnalysedMonth{run_.first_line, block.offset_in_log(*l), count - 1};
+      all_cr_lf = all_cr_lf && block.lines_ending_cr_lf() == block.lines().size();
       return l == end;
     });
     // What could not be read ahead: a line that ends at a Ctrl-Z or without
@@ -208,6 +214,7 @@ class Run {
   std::unique_ptr<Printer> printer_;
   std::unique_ptr<LineReader> log_;
   std::unique_ptr<TextFile> report_;
+  std::optional<AnalysedMonth> month_;  // when its lines can be copied as they are
 };
 
 }  // namespace

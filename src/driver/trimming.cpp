@@ -108,6 +108,12 @@ struct LineCount {
       if (counter) counter->show(read);
     }
   }
+  // Counts lines up to n, as add_one would one by one.
+  void add_up_to(long n) {
+    for (; due <= n; due += 10)
+      if (counter) counter->show(due);
+    read = n;
+  }
 };
 
 // Copies the lines of the month from the lines `held`: those that end with
@@ -149,29 +155,74 @@ std::size_t copy_month_lines_held(std::string_view held, OutputFile& out,
   return begin;
 }
 
-// Copies LOG.BAK: the analysed month to its archive, the rest to the new log
-// under its temporary name; every tenth line is counted on the screen, if
-// any. Returns whether there is a new log.
-bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name) {
+std::unique_ptr<LineReader> open_backup(FileSystem& files) {
   int err = 0;
   std::unique_ptr<LineReader> backup = LineReader::open(files, kBackupName, err);
   if (!backup) fail_with_errno(err);
+  return backup;
+}
 
-  std::string_view first = backup->read_line();
+// Copies the analysed month from the start of LOG.BAK to `out` as the bytes
+// it is, and gives the reader of LOG.BAK after them; null when LOG.BAK is
+// shorter than the month (it was changed since the analysis), and `out`
+// must then be begun again.
+std::unique_ptr<LineReader> copy_analysed_month(FileSystem& files, const AnalysedMonth& month,
+                                                OutputFile& out) {
+  struct Opened {  // closed on the way out, unless handed on
+    FileSystem& files;
+    int fd;
+    ~Opened() {
+      if (fd >= 0) files.close(fd);
+    }
+  } backup{files, files.open(kBackupName, O_RDONLY)};
+  check(backup.fd);
+  const std::size_t copied = out.copy_from(backup.fd, month.bytes);
+  if (copied != month.bytes) return nullptr;
+  auto reader = std::make_unique<LineReader>(files, backup.fd, copied);
+  backup.fd = -1;
+  return reader;
+}
+
+// Copies LOG.BAK: the analysed month to its archive, the rest to the new log
+// under its temporary name; every tenth line is counted on the screen, if
+// any. Returns whether there is a new log.
+bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name,
+                  const AnalysedMonth* month) {
+  std::unique_ptr<LineReader> backup = open_backup(files);
+  const std::string first(backup->read_line());
   float first_month = field_value(first, 3, 4);
-  std::unique_ptr<OutputFile> out = OutputFile::create(files, archive_name(first, log_name));
-  out->write_line(first);
-  bool to_archive = true;
-  bool after_ctrl_z = false;
+  const std::string archive = archive_name(first, log_name);
+  std::unique_ptr<OutputFile> out = OutputFile::create(files, archive);
   std::optional<ProgressCounter> counter;
   if (screen)
     counter.emplace(*screen, [screen](long count) {
       move_cursor(*screen, 25, 45);
       put_number(*screen, static_cast<double>(count), Sep::stay);
     });
+  LineCount count{1, counter ? &*counter : nullptr};
+
+  // The same log as the analysis read (the board only adds to it): its month
+  // is copied whole.
+  std::unique_ptr<LineReader> after_month;
+  if (month && month->lines > 0 && first == month->first_line) {
+    backup->close();
+    after_month = copy_analysed_month(files, *month, *out);
+    if (!after_month) out = OutputFile::create(files, archive);
+  }
+  if (after_month) {
+    backup = std::move(after_month);
+    count.add_up_to(month->lines);
+  } else {
+    if (!backup->is_open()) {
+      backup = open_backup(files);
+      backup->read_line();
+    }
+    out->write_line(first);
+  }
+  bool to_archive = true;
+  bool after_ctrl_z = false;
 
   FollowingMonthTest starts_next_month(first_month);
-  LineCount count{1, counter ? &*counter : nullptr};
   auto count_line = [&] { count.add_one(); };
   auto copy_month_lines = [&] {
     backup->skip_held(
@@ -210,8 +261,9 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
   return !to_archive;
 }
 
-void finish(Screen* counter, FileSystem& files, const std::string& log_name) {
-  if (split_backup(counter, files, log_name)) {
+void finish(Screen* counter, FileSystem& files, const std::string& log_name,
+            const AnalysedMonth* month = nullptr) {
+  if (split_backup(counter, files, log_name, month)) {
     write_marker(files, log_name, kPlacing);
     place_new_log(files, log_name);
   }
@@ -239,7 +291,8 @@ std::string name_of_its_own(std::string name, const std::string& log_name) {
   return name;
 }
 
-void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
+void trim_log(Screen& screen, FileSystem& files, const std::string& log_name,
+              const AnalysedMonth* month) {
   set_colour(screen, 11, 0);
   end_line(screen);
   tab_to(screen, 23);
@@ -248,7 +301,7 @@ void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
   put_text(screen, "Reading line #", Sep::stay);
 
   move_log_to_backup(screen, files, log_name);
-  finish(&screen, files, log_name);
+  finish(&screen, files, log_name, month);
 }
 
 void finish_interrupted_trimming(Screen& screen, FileSystem& files) {
