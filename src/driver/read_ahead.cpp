@@ -153,7 +153,8 @@ void ReadAhead::work(const Analyse& analyse) {
     bool took;
     {
       std::lock_guard lock(reading_);
-      if (exhausted_) return;
+      // Nothing more is read once the reading has ended.
+      if (exhausted_ || turn_.load(std::memory_order_relaxed) == LONG_MAX) return;
       number = taken_++;
       b.stamp_before_ = stamp_before_;
       try {
