@@ -21,9 +21,12 @@ constexpr std::size_t kSearch = 64;
 // While one thread analyses a block, the others find the facts of theirs;
 // more than this would only wait.
 constexpr unsigned kMostThreads = 3;
-// A turn comes within the time a block takes; a thread that has to sleep
-// for it wakes late.
-constexpr int kSpinsForTurn = 1 << 14;
+// A turn comes within the time a block takes, and a thread that sleeps for
+// it wakes late: it is waited for awake, a few microseconds in a spin, then
+// giving way to other threads, which on a machine with fewer cores than
+// threads may be the one whose turn it is.
+constexpr int kSpinsForTurn = 1 << 8;
+constexpr int kYieldsForTurn = 1 << 10;
 
 unsigned threads_wanted() {
   return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
@@ -128,6 +131,8 @@ bool ReadAhead::wait_turn(long number) {
     if (turn >= number) return turn == number;
     if (spins < kSpinsForTurn) {
       pause();
+    } else if (spins < kSpinsForTurn + kYieldsForTurn) {
+      std::this_thread::yield();
     } else {
       turn_.wait(turn, std::memory_order_acquire);
     }
