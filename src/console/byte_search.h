@@ -53,6 +53,16 @@ inline std::uint64_t byte_mask64(const char* p, unsigned char c) {
 #endif
 }
 
+// The bytes byte_mask64 looks at.
+constexpr std::size_t kMaskBytes = 64;
+
+// The same for the bytes at p before p + size only; all 64 may be read.
+inline std::uint64_t byte_mask_before(const char* p, std::size_t size, unsigned char c) {
+  std::uint64_t mask = byte_mask64(p, c);
+  if (size < kMaskBytes) mask &= (std::uint64_t{1} << size) - 1;
+  return mask;
+}
+
 // The position of the first c in text, or npos; eight bytes at a time.
 inline std::size_t find_byte(std::string_view text, unsigned char c) {
   const char* p = text.data();

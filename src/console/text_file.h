@@ -93,7 +93,7 @@ class LineReader {
   bool is_open() const { return fd_ >= 0; }
 
  private:
-  static constexpr std::size_t kBlock = 64;  // bytes searched at once
+  static constexpr std::size_t kBlock = kMaskBytes;  // bytes searched at once
 
   bool fill();
   // Holds `bytes`, which come just before file_offset_, in place of what
@@ -102,9 +102,7 @@ class LineReader {
   // The LFs among the 64 bytes from `at` that lie before limit, as bits.
   // The buffer has room for a block past any byte held.
   std::uint64_t line_ends_in_block(std::size_t at, std::size_t limit) const {
-    std::uint64_t lfs = byte_mask64(buffer_.data() + at, '\n');
-    if (limit - at < kBlock) lfs &= (std::uint64_t{1} << (limit - at)) - 1;
-    return lfs;
+    return byte_mask_before(buffer_.data() + at, limit - at, '\n');
   }
   // The line from `from` to the LF at lf, without its line end.
   std::string_view line_between(std::size_t from, std::size_t lf) const {

@@ -16,8 +16,8 @@ namespace {
 // Lines taken from the log at a time: a few thousand, whose bytes and facts
 // stay in the cache of the thread that holds them.
 constexpr std::size_t kBlockBytes = 128 * 1024;
-// The line ends of a block are searched 64 bytes at a time.
-constexpr std::size_t kSearch = 64;
+// The line ends of a block are searched a mask at a time.
+constexpr std::size_t kSearch = kMaskBytes;
 // While one thread analyses a block, the others find the facts of theirs;
 // more than this would only wait.
 constexpr unsigned kMostThreads = 3;
@@ -78,9 +78,7 @@ void LineBlock::find_facts(float first_month) {
   std::size_t begin = begin_;
   std::size_t other_end = SIZE_MAX;  // the first line end not CR LF
   for (std::size_t at = begin_; at < end; at += kSearch) {
-    std::uint64_t lfs = byte_mask64(data + at, '\n');
-    if (end - at < kSearch) lfs &= (std::uint64_t{1} << (end - at)) - 1;
-    for (; lfs; lfs &= lfs - 1) {
+    for (std::uint64_t lfs = byte_mask_before(data + at, end - at, '\n'); lfs; lfs &= lfs - 1) {
       const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
       const bool cr_lf = lf > begin && data[lf - 1] == '\r';
       if (!cr_lf && other_end == SIZE_MAX) other_end = lines_.size();

@@ -123,7 +123,6 @@ struct LineCount {
 // with its state in locals: it is run for every line of the month.
 std::size_t copy_month_lines_held(std::string_view held, OutputFile& out,
                                   FollowingMonthTest& starts_next_month, LineCount& counted) {
-  constexpr std::size_t kBlock = 64;
   const char* const data = held.data();
   const std::size_t size = held.size();
   FollowingMonthTest next_month = starts_next_month;
@@ -131,10 +130,9 @@ std::size_t copy_month_lines_held(std::string_view held, OutputFile& out,
   std::size_t begin = 0;  // of the next line
   std::size_t run = 0;    // where the lines to copy as they are begin
   bool month_over = false;
-  for (std::size_t block = 0; block < size && !month_over; block += kBlock) {
-    std::uint64_t lfs = byte_mask64(data + block, '\n');
-    if (size - block < kBlock) lfs &= (std::uint64_t{1} << (size - block)) - 1;
-    for (; lfs; lfs &= lfs - 1) {
+  for (std::size_t block = 0; block < size && !month_over; block += kMaskBytes) {
+    for (std::uint64_t lfs = byte_mask_before(data + block, size - block, '\n'); lfs;
+         lfs &= lfs - 1) {
       const std::size_t lf = block + static_cast<std::size_t>(std::countr_zero(lfs));
       const bool cr_lf = lf > begin && data[lf - 1] == '\r';
       const std::string_view line(data + begin, lf - begin - cr_lf);

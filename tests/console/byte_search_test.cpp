@@ -37,6 +37,9 @@ TEST(ByteSearch, MasksAgreeWithAByteLoop) {
         std::uint64_t want = mask_by_loop(block.data(), c);
         ASSERT_EQ(byte_mask64(block.data(), c), want) << round;
         ASSERT_EQ(byte_mask64_portable(block.data(), c), want) << round;
+        const std::size_t size = static_cast<std::size_t>(round % 70);
+        const std::uint64_t before = size >= 64 ? want : want & ((std::uint64_t{1} << size) - 1);
+        ASSERT_EQ(byte_mask_before(block.data(), size, c), before) << round;
       }
     }
   }
