@@ -28,10 +28,6 @@ constexpr unsigned kMostThreads = 3;
 constexpr int kSpinsForTurn = 1 << 8;
 constexpr int kYieldsForTurn = 1 << 10;
 
-unsigned threads_wanted() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
-}
-
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -48,6 +44,10 @@ std::string_view last_stamp(std::string_view bytes) {
 }
 
 }  // namespace
+
+unsigned reading_threads() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+}
 
 LineBlock::LineBlock() : bytes_(PageBuffer::kPage + kBlockBytes + kSearch) {}
 
@@ -105,13 +105,14 @@ void LineBlock::find_facts(float first_month) {
   cr_lf_lines_ = std::min(other_end, lines_.size());
 }
 
-ReadAhead::ReadAhead(LineReader& log, std::string_view stamp_before, float first_month)
-    : log_(log), first_month_(first_month), stamp_before_(stamp_before) {}
+ReadAhead::ReadAhead(LineReader& log, std::string_view stamp_before, float first_month,
+                     unsigned threads)
+    : log_(log), first_month_(first_month), threads_(threads), stamp_before_(stamp_before) {}
 
 bool ReadAhead::analyse_blocks(const Analyse& analyse) {
   std::vector<std::thread> threads;
   try {
-    for (unsigned i = threads_wanted(); i > 0; --i)
+    for (unsigned i = threads_; i > 0; --i)
       threads.emplace_back([this, &analyse] { work(analyse); });
   } catch (const std::system_error&) {
     // Fewer threads share the work; with none, this one does it.

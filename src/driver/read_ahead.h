@@ -61,14 +61,19 @@ class LineBlock {
   std::string stamp_before_;  // of the line before the block
 };
 
+// The threads to read ahead with on this machine; with one core, reading
+// ahead only adds to the work, and the lines are better read one by one.
+unsigned reading_threads();
+
 class ReadAhead {
  public:
   // Analyses one block; false when the month ends in it.
   using Analyse = std::function<bool(const LineBlock&)>;
 
-  // Reads from `log` from where it is; stamp_before is the timestamp the
-  // first line is checked against.
-  ReadAhead(LineReader& log, std::string_view stamp_before, float first_month);
+  // Reads from `log` from where it is, on `threads` threads; stamp_before is
+  // the timestamp the first line is checked against.
+  ReadAhead(LineReader& log, std::string_view stamp_before, float first_month,
+            unsigned threads = reading_threads());
 
   // Hands every block to analyse, in the order of the log and one at a
   // time, until analyse returns false (then true is returned) or no whole
@@ -87,6 +92,7 @@ class ReadAhead {
 
   LineReader& log_;
   const float first_month_;
+  const unsigned threads_;
 
   std::mutex reading_;        // the reader and what follows, taken in turn
   std::string stamp_before_;  // of the next block

@@ -36,6 +36,8 @@ Seen seen(std::string_view line, LineFacts f) {
 }
 
 constexpr float kMonth = 11;
+// As many as read ahead on a machine with cores to spare, whatever this one has.
+constexpr unsigned kThreads = 3;
 
 // A month of November lines, mostly in order (or each before the one before
 // when `backwards`), of every kind the analysis tells apart, with lines out
@@ -96,7 +98,7 @@ class ReadAheadTest : public ::testing::Test, protected ScratchDir {
     auto reader = LineReader::open(fs, "LOG.BB", err);
     std::vector<Seen> all;
     std::string last_stamp = first_stamp;
-    ReadAhead ahead(*reader, first_stamp, kMonth);
+    ReadAhead ahead(*reader, first_stamp, kMonth, kThreads);
     const bool month_over = ahead.analyse_blocks([&](const LineBlock& block) {
       for (const BlockLine& l : block.lines()) {
         all.push_back(seen(block.line(l), l.facts));
@@ -161,7 +163,7 @@ TEST_F(ReadAheadTest, AFailedReadIsThrownAfterTheLinesBeforeIt) {
     std::vector<Seen> got;
     int err = 0;
     auto reader = LineReader::open(faulty, "LOG.BB", err);
-    ReadAhead ahead(*reader, "261101 0000", kMonth);
+    ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
     EXPECT_THROW(ahead.analyse_blocks([&](const LineBlock& block) {
       for (const BlockLine& l : block.lines())
         got.push_back(seen(block.line(l), l.facts));
@@ -184,7 +186,7 @@ TEST_F(ReadAheadTest, AFailureOfTheAnalysisEndsItAndIsThrown) {
   for (int fail_at = 1; fail_at <= 4; ++fail_at) {
     int err = 0;
     auto reader = LineReader::open(fs_, "LOG.BB", err);
-    ReadAhead ahead(*reader, "261101 0000", kMonth);
+    ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
     int blocks = 0;
     try {
       ahead.analyse_blocks([&](const LineBlock&) {
