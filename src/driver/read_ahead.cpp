@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -110,16 +112,29 @@ ReadAhead::ReadAhead(LineReader& log, std::string_view stamp_before, float first
     : log_(log), first_month_(first_month), threads_(threads), stamp_before_(stamp_before) {}
 
 bool ReadAhead::analyse_blocks(const Analyse& analyse) {
-  std::vector<std::thread> threads;
-  try {
-    for (unsigned i = threads_; i > 0; --i)
-      threads.emplace_back([this, &analyse] { work(analyse); });
-  } catch (const std::system_error&) {
-    // Fewer threads share the work; with none, this one does it.
-    if (threads.empty()) work(analyse);
-  }
-  for (std::thread& t : threads)
+  // This thread takes the first block. The others start only when it was a
+  // full one, and take the rest: a short log is not worth starting threads
+  // for.
+  struct Others {
+    std::vector<std::thread> threads;
+    ~Others() {
+      for (std::thread& t : threads)
+        t.join();
+    }
+  } others;
+  const std::function<bool()> start_others = [&] {
+    try {
+      for (unsigned i = 0; i < threads_; ++i)
+        others.threads.emplace_back([this, &analyse] { work(analyse, nullptr); });
+    } catch (const std::system_error&) {
+      // Fewer threads share the work; with none, this one does it all.
+    }
+    return !others.threads.empty();
+  };
+  work(analyse, &start_others);
+  for (std::thread& t : others.threads)
     t.join();
+  others.threads.clear();
   if (failure_) std::rethrow_exception(failure_);
   return month_over_;
 }
@@ -150,8 +165,14 @@ void ReadAhead::finish(std::exception_ptr failure, bool month_over) {
   pass_turn(LONG_MAX);
 }
 
-void ReadAhead::work(const Analyse& analyse) {
-  LineBlock b;
+void ReadAhead::work(const Analyse& analyse, const std::function<bool()>* start_others) {
+  std::optional<LineBlock> block;
+  try {
+    block.emplace();
+  } catch (const std::bad_alloc&) {
+    return;  // the others do the work; with none, the caller reads the lines itself
+  }
+  LineBlock& b = *block;
   for (;;) {
     long number;
     bool took;
@@ -173,6 +194,10 @@ void ReadAhead::work(const Analyse& analyse) {
         exhausted_ = true;
       }
     }
+    // Threads that started for the rest leave this one its first block only.
+    const bool others_started =
+        start_others && took && b.size_ >= kBlockBytes / 2 && (*start_others)();
+    start_others = nullptr;
     std::exception_ptr failure;
     if (took) {
       try {
@@ -193,6 +218,7 @@ void ReadAhead::work(const Analyse& analyse) {
     }
     if (failure || month_over) return finish(failure, month_over);
     pass_turn(number + 1);
+    if (others_started) return;
   }
 }
 

@@ -83,7 +83,9 @@ class ReadAhead {
   bool analyse_blocks(const Analyse& analyse);
 
  private:
-  void work(const Analyse& analyse);
+  // start_others, when given, is called once the first block is taken; true
+  // when threads started, which take the blocks after it.
+  void work(const Analyse& analyse, const std::function<bool()>* start_others);
   // Waits until block `number` is to be analysed; false when the reading has
   // finished before.
   bool wait_turn(long number);
