@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "console/byte_search.h"
@@ -124,9 +123,10 @@ bool ReadAhead::analyse_blocks(const Analyse& analyse) {
   } others;
   const std::function<bool()> start_others = [&] {
     try {
+      others.threads.reserve(threads_);
       for (unsigned i = 0; i < threads_; ++i)
         others.threads.emplace_back([this, &analyse] { work(analyse, nullptr); });
-    } catch (const std::system_error&) {
+    } catch (...) {
       // Fewer threads share the work; with none, this one does it all.
     }
     return !others.threads.empty();
