@@ -35,6 +35,16 @@ void pause() {
 #endif
 }
 
+bool is_link(Route route) {
+  return route == Route::connect || route == Route::disconnect || route == Route::link_failure;
+}
+
+LinkLine link_line(std::string_view line, Route route) {
+  if (route == Route::connect) return connect_line(line);
+  if (route == Route::disconnect) return disconnect_line(line);
+  return link_failure_line(line);
+}
+
 // The timestamp of the last line of bytes, which end with an LF.
 std::string_view last_stamp(std::string_view bytes) {
   std::string_view line = bytes.substr(0, bytes.size() - 1);
@@ -72,38 +82,36 @@ bool LineBlock::take(LineReader& log) {
 
 void LineBlock::find_facts(float first_month) {
   FactsFinder finder(stamp_before_, first_month);
-  lines_.clear();
   links_.clear();
   const char* data = bytes_.data();
   const std::size_t end = begin_ + size_;
   std::size_t begin = begin_;
+  std::size_t count = 0;
+  std::uint32_t links = 0;
   std::size_t other_end = SIZE_MAX;  // the first line end not CR LF
   for (std::size_t at = begin_; at < end; at += kSearch) {
+    // Room for as many lines as the window can end, so that a line is
+    // stored without a test of its own.
+    if (lines_.size() < count + kSearch)
+      lines_.resize(std::max(2 * lines_.size(), count + kSearch));
+    BlockLine* const out = lines_.data();
     for (std::uint64_t lfs = byte_mask_before(data + at, end - at, '\n'); lfs; lfs &= lfs - 1) {
       const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
       const bool cr_lf = lf > begin && data[lf - 1] == '\r';
-      if (!cr_lf && other_end == SIZE_MAX) other_end = lines_.size();
+      if (!cr_lf && other_end == SIZE_MAX) other_end = count;
       const std::size_t size = lf - begin - cr_lf;
       const std::string_view line(data + begin, size);
       const LineFacts facts = finder.next(line);
-      lines_.push_back({data + begin, size, facts, static_cast<std::uint32_t>(links_.size())});
-      switch (facts.route.route) {
-        case Route::connect:
-          links_.push_back(connect_line(line));
-          break;
-        case Route::disconnect:
-          links_.push_back(disconnect_line(line));
-          break;
-        case Route::link_failure:
-          links_.push_back(link_failure_line(line));
-          break;
-        default:
-          break;
+      out[count++] = {data + begin, size, facts, links};
+      if (is_link(facts.route.route)) {
+        links_.push_back(link_line(line, facts.route.route));
+        ++links;
       }
       begin = lf + 1;
     }
   }
-  cr_lf_lines_ = std::min(other_end, lines_.size());
+  line_count_ = count;
+  cr_lf_lines_ = std::min(other_end, count);
 }
 
 ReadAhead::ReadAhead(LineReader& log, std::string_view stamp_before, float first_month,

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +34,7 @@ struct BlockLine {
 class LineBlock {
  public:
   LineBlock();
-  const std::vector<BlockLine>& lines() const { return lines_; }
+  std::span<const BlockLine> lines() const { return {lines_.data(), line_count_}; }
   std::string_view line(const BlockLine& l) const { return {l.begin, l.size}; }
   // Read only for a link line.
   const LinkLine* link(const BlockLine& l) const { return links_.data() + l.link; }
@@ -56,7 +57,8 @@ class LineBlock {
   std::size_t size_ = 0;
   std::size_t offset_ = 0;  // of the lines in the log
   std::size_t cr_lf_lines_ = 0;
-  std::vector<BlockLine> lines_;
+  std::vector<BlockLine> lines_;  // the first line_count_ of them; grown, never shrunk
+  std::size_t line_count_ = 0;
   std::vector<LinkLine> links_;
   std::string stamp_before_;  // of the line before the block
 };
