@@ -26,8 +26,8 @@ std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& 
 }
 
 // The blocks searched may run past the bytes held, never past the buffer.
-LineReader::LineReader(FileSystem& fs, int fd, std::size_t offset)
-    : fs_(fs), fd_(fd), buffer_(kFileBufferBytes + kBlock), file_offset_(offset) {}
+LineReader::LineReader(FileSystem& fs, int fd)
+    : fs_(fs), fd_(fd), buffer_(kFileBufferBytes + kBlock) {}
 
 LineReader::~LineReader() {
   if (fd_ >= 0) fs_.close(fd_);
@@ -174,6 +174,20 @@ void LineReader::hold_again(std::string_view bytes) {
   end_ = at + bytes.size();
   const char* z = static_cast<const char*>(std::memchr(buffer_.data() + at, kCtrlZ, bytes.size()));
   ctrl_z_ = z ? static_cast<std::size_t>(z - buffer_.data()) : end_;
+}
+
+std::size_t LineReader::copy_bytes_to(OutputFile& out, std::size_t n) {
+  if (stopped_ || fd_ < 0) return 0;
+  const std::size_t held = std::min(n, end_ - begin_);
+  if (ctrl_z_ < begin_ + held) return 0;
+  out.write(std::string_view(buffer_.data() + begin_, held));
+  begin_ += held;
+  if (held == n) return n;
+  // Nothing is held now: the file's next byte is the next one to copy.
+  const std::size_t read = out.copy_from(fd_, n - held);
+  file_offset_ += read;
+  if (read < n - held) eof_ = true;
+  return held + read;
 }
 
 std::unique_ptr<OutputFile> OutputFile::create(FileSystem& fs, const std::string& name) {

@@ -22,12 +22,13 @@ namespace pakstat {
 // What readers and writers of text files hold of a file at a time.
 constexpr std::size_t kFileBufferBytes = 256 * 1024;
 
+class OutputFile;
+
 class LineReader {
  public:
   // Opens a file for reading; returns null and sets err (an errno) on failure.
   static std::unique_ptr<LineReader> open(FileSystem& fs, const std::string& name, int& err);
-  // Reads fd from where it is; `offset` is its place in the file.
-  LineReader(FileSystem& fs, int fd, std::size_t offset = 0);
+  LineReader(FileSystem& fs, int fd);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -89,8 +90,12 @@ class LineReader {
   // After a Ctrl-Z ended the file: reading goes on with the bytes after it,
   // as lines, for a caller that must lose none. False when no Ctrl-Z did.
   bool resume_after_ctrl_z();
+  // Copies the file's next n bytes to out as they are, those held first and
+  // the rest read straight into out's buffer; lines are read on after them.
+  // Gives how many there were; 0, copying nothing, when a Ctrl-Z is held
+  // among them.
+  std::size_t copy_bytes_to(OutputFile& out, std::size_t n);
   void close();
-  bool is_open() const { return fd_ >= 0; }
 
  private:
   static constexpr std::size_t kBlock = kMaskBytes;  // bytes searched at once

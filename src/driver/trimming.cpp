@@ -160,27 +160,6 @@ std::unique_ptr<LineReader> open_backup(FileSystem& files) {
   return backup;
 }
 
-// Copies the analysed month from the start of LOG.BAK to `out` as the bytes
-// it is, and gives the reader of LOG.BAK after them; null when LOG.BAK is
-// shorter than the month (it was changed since the analysis), and `out`
-// must then be begun again.
-std::unique_ptr<LineReader> copy_analysed_month(FileSystem& files, const AnalysedMonth& month,
-                                                OutputFile& out) {
-  struct Opened {  // closed on the way out, unless handed on
-    FileSystem& files;
-    int fd;
-    ~Opened() {
-      if (fd >= 0) files.close(fd);
-    }
-  } backup{files, files.open(kBackupName, O_RDONLY)};
-  check(backup.fd);
-  const std::size_t copied = out.copy_from(backup.fd, month.bytes);
-  if (copied != month.bytes) return nullptr;
-  auto reader = std::make_unique<LineReader>(files, backup.fd, copied);
-  backup.fd = -1;
-  return reader;
-}
-
 // Copies LOG.BAK: the analysed month to its archive, the rest to the new log
 // under its temporary name; every tenth line is counted on the screen, if
 // any. Returns whether there is a new log.
@@ -199,23 +178,23 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
     });
   LineCount count{1, counter ? &*counter : nullptr};
 
-  // The same log as the analysis read (the board only adds to it): its month
-  // is copied whole.
-  std::unique_ptr<LineReader> after_month;
-  if (month && month->lines > 0 && first == month->first_line) {
-    backup->close();
-    after_month = copy_analysed_month(files, *month, *out);
-    if (!after_month) out = OutputFile::create(files, archive);
-  }
-  if (after_month) {
-    backup = std::move(after_month);
-    count.add_up_to(month->lines);
-  } else {
-    if (!backup->is_open()) {
+  out->write_line(first);
+  // The same log as the analysis read (the board only adds to it), whose
+  // first line ends with CR LF as every line of the month: the month is
+  // copied whole. A LOG.BAK shorter than the month was changed since the
+  // analysis, and is copied line by line from its start.
+  const std::size_t first_bytes = backup->offset();
+  if (month && month->lines > 0 && first == month->first_line && first_bytes == first.size() + 2 &&
+      month->bytes >= first_bytes) {
+    const std::size_t rest = month->bytes - first_bytes;
+    if (backup->copy_bytes_to(*out, rest) == rest) {
+      count.add_up_to(month->lines);
+    } else {
+      out = OutputFile::create(files, archive);
       backup = open_backup(files);
       backup->read_line();
+      out->write_line(first);
     }
-    out->write_line(first);
   }
   bool to_archive = true;
   bool after_ctrl_z = false;
