@@ -122,27 +122,26 @@ bool ReadAhead::analyse_blocks(const Analyse& analyse) {
   // This thread takes the first block. The others start only when it was a
   // full one, and take the rest: a short log is not worth starting threads
   // for.
-  struct Others {
-    std::vector<std::thread> threads;
-    ~Others() {
-      for (std::thread& t : threads)
-        t.join();
-    }
-  } others;
-  const std::function<bool()> start_others = [&] {
-    try {
-      others.threads.reserve(threads_);
-      for (unsigned i = 0; i < threads_; ++i)
-        others.threads.emplace_back([this, &analyse] { work(analyse, nullptr); });
-    } catch (...) {
-      // Fewer threads share the work; with none, this one does it all.
-    }
-    return !others.threads.empty();
-  };
-  work(analyse, &start_others);
-  for (std::thread& t : others.threads)
-    t.join();
-  others.threads.clear();
+  {
+    struct Others {  // joined on the way out, whatever way that is
+      std::vector<std::thread> threads;
+      ~Others() {
+        for (std::thread& t : threads)
+          t.join();
+      }
+    } others;
+    const std::function<bool()> start_others = [&] {
+      try {
+        others.threads.reserve(threads_);
+        for (unsigned i = 0; i < threads_; ++i)
+          others.threads.emplace_back([this, &analyse] { work(analyse, nullptr); });
+      } catch (...) {
+        // Fewer threads share the work; with none, this one does it all.
+      }
+      return !others.threads.empty();
+    };
+    work(analyse, &start_others);
+  }
   if (failure_) std::rethrow_exception(failure_);
   return month_over_;
 }

@@ -74,8 +74,7 @@ class ReadAhead {
 
   // Reads from `log` from where it is, on `threads` threads; stamp_before is
   // the timestamp the first line is checked against.
-  ReadAhead(LineReader& log, std::string_view stamp_before, float first_month,
-            unsigned threads = reading_threads());
+  ReadAhead(LineReader& log, std::string_view stamp_before, float first_month, unsigned threads);
 
   // Hands every block to analyse, in the order of the log and one at a
   // time, until analyse returns false (then true is returned) or no whole

@@ -130,26 +130,28 @@ class Run {
     };
 
     std::string last_stamp = run_.last_timestamp;
-    bool all_cr_lf = true;  // every line so far ends with CR LF
-    ReadAhead ahead(*log_, last_stamp, first_month);
-    const bool month_over =
-        reading_threads() > 1 && ahead.analyse_blocks([&](const LineBlock& block) {
-          long count = lines_read;
-          long due = counter_due;
-          const BlockLine* const first = block.lines().data();
-          const BlockLine* const end = first + block.lines().size();
-          const BlockLine* l = first;
-          while (l != end && analyse(block.line(*l), l->facts, count, due, block.link(*l)))
-            ++l;
-          lines_read = count;
-          counter_due = due;
-          if (l != first) last_stamp = block.line(l[-1]).substr(0, 11);
-          const auto lines_before = static_cast<std::size_t>(l - first);
-          if (l != end && all_cr_lf && block.lines_ending_cr_lf() >= lines_before)
-            month_ = AnalysedMonth{run_.first_line, block.offset_in_log(*l), count - 1};
-          all_cr_lf = all_cr_lf && block.lines_ending_cr_lf() == block.lines().size();
-          return l == end;
-        });
+    bool month_over = false;
+    if (const unsigned threads = reading_threads(); threads > 1) {
+      bool all_cr_lf = true;  // every line so far ends with CR LF
+      ReadAhead ahead(*log_, last_stamp, first_month, threads);
+      month_over = ahead.analyse_blocks([&](const LineBlock& block) {
+        long count = lines_read;
+        long due = counter_due;
+        const BlockLine* const first = block.lines().data();
+        const BlockLine* const end = first + block.lines().size();
+        const BlockLine* l = first;
+        while (l != end && analyse(block.line(*l), l->facts, count, due, block.link(*l)))
+          ++l;
+        lines_read = count;
+        counter_due = due;
+        if (l != first) last_stamp = block.line(l[-1]).substr(0, 11);
+        const auto lines_before = static_cast<std::size_t>(l - first);
+        if (l != end && all_cr_lf && block.lines_ending_cr_lf() >= lines_before)
+          month_ = AnalysedMonth{run_.first_line, block.offset_in_log(*l), count - 1};
+        all_cr_lf = all_cr_lf && block.lines_ending_cr_lf() == block.lines().size();
+        return l == end;
+      });
+    }
     // What could not be read ahead, if anything was: a line that ends at a
     // Ctrl-Z or without a line end, and a Ctrl-Z.
     if (!month_over) {

@@ -200,7 +200,6 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
   bool after_ctrl_z = false;
 
   FollowingMonthTest starts_next_month(first_month);
-  auto count_line = [&] { count.add_one(); };
   auto copy_month_lines = [&] {
     backup->skip_held(
         copy_month_lines_held(backup->held_whole_lines(), *out, starts_next_month, count));
@@ -212,7 +211,7 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
       for (;;) {
         if (to_archive && !after_ctrl_z) copy_month_lines();
         if (!backup->next_line(line)) break;
-        count_line();
+        count.add_one();
         if (after_ctrl_z && to_archive && line.empty()) continue;  // nothing to keep
         if (to_archive && (after_ctrl_z || starts_next_month(line))) {
           to_archive = false;

@@ -74,6 +74,18 @@ std::string month(std::mt19937& rng, int lines, bool december, const char* line_
   return log;
 }
 
+// The lines left in reader one by one, up to the first of the next month.
+void read_one_by_one(LineReader& reader, std::string_view stamp_before, std::vector<Seen>& all) {
+  Timestamp last(stamp_before);
+  std::string_view line;
+  while (reader.next_line(line)) {
+    const LineFacts f = facts_of(line, last, kMonth);
+    all.push_back(seen(line, f));
+    if (f.next_month()) break;
+    last.assign(line.substr(0, 11));
+  }
+}
+
 class ReadAheadTest : public ::testing::Test, protected ScratchDir {
  protected:
   // The lines one by one, as the reading loop took them before it read ahead.
@@ -81,14 +93,7 @@ class ReadAheadTest : public ::testing::Test, protected ScratchDir {
     int err = 0;
     auto reader = LineReader::open(fs_, "LOG.BB", err);
     std::vector<Seen> all;
-    Timestamp last(first_stamp);
-    std::string_view line;
-    while (reader->next_line(line)) {
-      const LineFacts f = facts_of(line, last, kMonth);
-      all.push_back(seen(line, f));
-      if (f.next_month()) break;
-      last.assign(line.substr(0, 11));
-    }
+    read_one_by_one(*reader, first_stamp, all);
     return all;
   }
 
@@ -107,16 +112,7 @@ class ReadAheadTest : public ::testing::Test, protected ScratchDir {
       }
       return true;
     });
-    if (!month_over) {
-      Timestamp last(last_stamp);
-      std::string_view line;
-      while (reader->next_line(line)) {
-        const LineFacts f = facts_of(line, last, kMonth);
-        all.push_back(seen(line, f));
-        if (f.next_month()) break;
-        last.assign(line.substr(0, 11));
-      }
-    }
+    if (!month_over) read_one_by_one(*reader, last_stamp, all);
     return all;
   }
 
