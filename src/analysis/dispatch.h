@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "analysis/commands.h"
+#include "analysis/connections.h"
 #include "analysis/line_context.h"
 #include "console/byte_search.h"
 
@@ -23,7 +24,7 @@ enum class Route : std::uint8_t {
   begin,
   end,
   transfer,     // kind: its kind; counter: what it counts, or -1
-  command,      // counter: what it counts
+  command,      // kind: its task character; counter: what it counts
   undecodable,  // a command nothing counts
   corrupted,
 };
@@ -34,7 +35,10 @@ struct LineRoute {
   std::int8_t counter = -1;  // the user field a line of the user counts
 };
 
-struct LinkLine;
+// The routes whose handlers take a LinkLine.
+inline bool is_link_route(Route route) {
+  return route == Route::connect || route == Route::disconnect || route == Route::link_failure;
+}
 
 namespace dispatch_tables {
 
@@ -74,7 +78,9 @@ inline LineRoute command_route(std::string_view line) {
   if (colon == std::string_view::npos || line.size() < 12) return {Route::corrupted};
   const int counter = command_tables::command_counter(command_text(line, colon + 1, 2));
   if (counter < 0) return {Route::undecodable};
-  return {Route::command, 0, static_cast<std::int8_t>(counter)};
+  // The task comes with the route, so that counting it reads nothing more
+  // of the line.
+  return {Route::command, static_cast<std::int8_t>(line[11]), static_cast<std::int8_t>(counter)};
 }
 
 inline LineRoute route_of(std::string_view line) {
@@ -95,20 +101,38 @@ void report_corrupted(LineContext& ctx);
 // Every route but a counted command.
 void follow_rare_route(LineContext& ctx, LineRoute to, const LinkLine* link);
 
+// A counted command. Inline: seven lines in ten of a log are commands.
+inline void follow_command(LineContext& ctx, LineRoute to) {
+  // The command counts for the user that holds the line's task.
+  const int x = user_of_task(ctx, task_of_character(static_cast<unsigned char>(to.kind)),
+                             "NOT FOUND IN LINE", 14, 0);
+  if (x == 0) return;
+  ctx.state.USER[x][to.counter] += 1;
+  if (to.counter == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
+}
+
 // Runs the handler of the line in ctx; link is the line's LinkLine when it
-// was found ahead (only read on a link route). Inline for a counted command:
-// seven lines in ten of a log are commands.
+// was found ahead (only read on a link route).
 inline void follow_route(LineContext& ctx, LineRoute to, const LinkLine* link = nullptr) {
   if (to.route != Route::command) {
     // A tenth of the lines count nothing: no call for them.
     if (to.route != Route::none) follow_rare_route(ctx, to, link);
     return;
   }
-  // The command counts for the user that holds the line's task.
-  const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
-  if (x == 0) return;
-  ctx.state.USER[x][to.counter] += 1;
-  if (to.counter == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
+  follow_command(ctx, to);
+}
+
+// The same for a line read ahead: links are the LinkLines found for the
+// link lines from this one on, and a link line takes the first.
+inline void follow_route_ahead(LineContext& ctx, LineRoute to, const LinkLine*& links) {
+  if (to.route != Route::command) {
+    if (to.route != Route::none) {
+      follow_rare_route(ctx, to, links);
+      links += is_link_route(to.route);
+    }
+    return;
+  }
+  follow_command(ctx, to);
 }
 
 inline void dispatch_line(LineContext& ctx) {

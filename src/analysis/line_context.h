@@ -50,9 +50,13 @@ inline constexpr std::array<std::int16_t, 256> kTaskOfCharacter = [] {
   return t;
 }();
 
+inline int task_of_character(unsigned char c) {
+  return kTaskOfCharacter[c];
+}
+
 inline int task_code(std::string_view line) {
   if (line.size() < 12) return 0;
-  return kTaskOfCharacter[static_cast<unsigned char>(line[11])];
+  return task_of_character(static_cast<unsigned char>(line[11]));
 }
 
 inline float task_number(std::string_view line) {

@@ -13,15 +13,19 @@ namespace pakstat {
 void report_task_error(ErrorOutput& out, float task, std::string_view message, int fg, int bg,
                        long lines_read, std::string_view line);
 
-// The slot holding the task of a command or transfer line, with TASKID set;
-// 0 after reporting `not_found` when no slot holds it.
-inline int user_of_line(LineContext& ctx, std::string_view not_found, int fg, int bg) {
-  const int task = task_code(ctx.line);
+// The slot holding task (the task of the line in ctx), with TASKID set; 0
+// after reporting `not_found` when no slot holds it.
+inline int user_of_task(LineContext& ctx, int task, std::string_view not_found, int fg, int bg) {
   ctx.state.TASKID = static_cast<float>(task);
   int x = find_user_by_task(ctx.state, task);
   if (x == 0)
     report_task_error(ctx.errors, ctx.state.TASKID, not_found, fg, bg, ctx.lines_read, ctx.line);
   return x;
+}
+
+// The same for the task of a command or transfer line.
+inline int user_of_line(LineContext& ctx, std::string_view not_found, int fg, int bg) {
+  return user_of_task(ctx, task_code(ctx.line), not_found, fg, bg);
 }
 
 }  // namespace pakstat

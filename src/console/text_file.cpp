@@ -118,7 +118,7 @@ std::string_view LineReader::read_line_in_full() {
   }
 }
 
-std::string_view LineReader::take_whole_lines(std::size_t most) {
+std::string_view LineReader::take_whole_lines(std::size_t most, std::size_t longest) {
   std::size_t searched = 0;  // bytes after begin_ known to hold no LF
   for (;;) {
     if (stopped_) return {};
@@ -133,6 +133,7 @@ std::string_view LineReader::take_whole_lines(std::size_t most) {
         if (lf != std::string_view::npos) lf += from;
       }
       if (lf != std::string_view::npos) {
+        if (lf >= longest) return {};
         const std::string_view lines(base + begin_, lf + 1);
         begin_ += lf + 1;
         return lines;

@@ -72,9 +72,11 @@ class LineReader {
   // For reading ahead: the whole lines held before any Ctrl-Z, as the file
   // has them, line ends and all: up to `most` bytes, or the first line alone
   // when it is longer. Reads more as needed. Empty when no whole line is left
-  // before a Ctrl-Z or the end of the file; a line left is read with
-  // next_line. Valid until the next call of the reader.
-  std::string_view take_whole_lines(std::size_t most);
+  // before a Ctrl-Z or the end of the file, or when the first line with its
+  // line end is longer than `longest` (at least `most`); a line left is read
+  // with next_line.
+  // Valid until the next call of the reader.
+  std::string_view take_whole_lines(std::size_t most, std::size_t longest = SIZE_MAX);
   // The same, read straight into `to`, which has room for `room` bytes and
   // 64 more that may be searched: the part line held is put first, and the
   // file's next bytes read after it, each where its offset in the file puts

@@ -19,15 +19,16 @@ namespace {
 constexpr std::size_t kBlockBytes = 128 * 1024;
 // The line ends of a block are searched a mask at a time.
 constexpr std::size_t kSearch = kMaskBytes;
-// While one thread analyses a block, the others find the facts of theirs;
-// more than this would only wait.
-constexpr unsigned kMostThreads = 3;
-// A turn comes within the time a block takes, and a thread that sleeps for
-// it wakes late: it is waited for awake, a few microseconds in a spin, then
-// giving way to other threads, which on a machine with fewer cores than
-// threads may be the one whose turn it is.
-constexpr int kSpinsForTurn = 1 << 8;
-constexpr int kYieldsForTurn = 1 << 10;
+// While the calling thread analyses a block, the reading threads find the
+// facts of theirs, which takes them about three times as long; more than
+// this would only wait.
+constexpr unsigned kMostThreads = 4;
+// A block comes within the time one takes to analyse, and a thread that
+// sleeps for it wakes late: it is waited for awake, a few microseconds in a
+// spin, then giving way to other threads, which on a machine with fewer cores
+// than threads may be the one it waits for.
+constexpr int kSpins = 1 << 8;
+constexpr int kYields = 1 << 10;
 
 void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -35,8 +36,25 @@ void pause() {
 #endif
 }
 
-bool is_link(Route route) {
-  return route == Route::connect || route == Route::disconnect || route == Route::link_failure;
+// Waits until `state` holds `want`; false when stopped is set first.
+bool wait_for(std::atomic<int>& state, int want, const std::atomic<bool>* stopped = nullptr) {
+  for (int spins = 0;; ++spins) {
+    if (stopped && stopped->load(std::memory_order_acquire)) return false;
+    const int now = state.load(std::memory_order_acquire);
+    if (now == want) return true;
+    if (spins < kSpins) {
+      pause();
+    } else if (spins < kSpins + kYields) {
+      std::this_thread::yield();
+    } else {
+      state.wait(now, std::memory_order_acquire);
+    }
+  }
+}
+
+void set_state(std::atomic<int>& state, int to) {
+  state.store(to, std::memory_order_release);
+  state.notify_all();
 }
 
 LinkLine link_line(std::string_view line, Route route) {
@@ -57,7 +75,9 @@ std::string_view last_stamp(std::string_view bytes) {
 }  // namespace
 
 unsigned reading_threads() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+  // The calling thread has a core of its own.
+  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+  return std::min(cores - 1, kMostThreads);
 }
 
 LineBlock::LineBlock() : bytes_(PageBuffer::kPage + kBlockBytes + kSearch) {}
@@ -70,7 +90,7 @@ bool LineBlock::take(LineReader& log) {
     size_ = span.size;
     return true;
   }
-  const std::string_view bytes = log.take_whole_lines(kBlockBytes);
+  const std::string_view bytes = log.take_whole_lines(kBlockBytes, BlockLine::kLongest);
   if (bytes.empty()) return false;
   // Sized once, but for a block of one longer line.
   if (bytes_.size() < bytes.size() + kSearch) bytes_ = PageBuffer(bytes.size() + kSearch);
@@ -87,7 +107,6 @@ void LineBlock::find_facts(float first_month) {
   const std::size_t end = begin_ + size_;
   std::size_t begin = begin_;
   std::size_t count = 0;
-  std::uint32_t links = 0;
   std::size_t other_end = SIZE_MAX;  // the first line end not CR LF
   for (std::size_t at = begin_; at < end; at += kSearch) {
     // Room for as many lines as the window can end, so that a line is
@@ -102,11 +121,8 @@ void LineBlock::find_facts(float first_month) {
       const std::size_t size = lf - begin - cr_lf;
       const std::string_view line(data + begin, size);
       const LineFacts facts = finder.next(line);
-      out[count++] = {data + begin, size, facts, links};
-      if (is_link(facts.route.route)) {
-        links_.push_back(link_line(line, facts.route.route));
-        ++links;
-      }
+      out[count++] = {data + begin, static_cast<std::uint32_t>(size), facts};
+      if (is_link_route(facts.route.route)) links_.push_back(link_line(line, facts.route.route));
       begin = lf + 1;
     }
   }
@@ -114,118 +130,128 @@ void LineBlock::find_facts(float first_month) {
   cr_lf_lines_ = std::min(other_end, count);
 }
 
+// A block on its way from a reading thread to the analysis.
+struct ReadAhead::Slot {
+  enum : int { kFree, kFilling, kReady };
+  LineBlock block;
+  bool took = false;
+  std::exception_ptr failure;  // of reading or finding the facts
+  std::atomic<int> state{kFree};
+};
+
 ReadAhead::ReadAhead(LineReader& log, std::string_view stamp_before, float first_month,
                      unsigned threads)
     : log_(log), first_month_(first_month), threads_(threads), stamp_before_(stamp_before) {}
 
-bool ReadAhead::analyse_blocks(const Analyse& analyse) {
-  // This thread takes the first block. The others start only when it was a
-  // full one, and take the rest: a short log is not worth starting threads
-  // for.
-  {
-    struct Others {  // joined on the way out, whatever way that is
-      std::vector<std::thread> threads;
-      ~Others() {
-        for (std::thread& t : threads)
-          t.join();
-      }
-    } others;
-    const std::function<bool()> start_others = [&] {
-      try {
-        others.threads.reserve(threads_);
-        for (unsigned i = 0; i < threads_; ++i)
-          others.threads.emplace_back([this, &analyse] { work(analyse, nullptr); });
-      } catch (...) {
-        // Fewer threads share the work; with none, this one does it all.
-      }
-      return !others.threads.empty();
-    };
-    work(analyse, &start_others);
-  }
-  if (failure_) std::rethrow_exception(failure_);
-  return month_over_;
-}
-
-bool ReadAhead::wait_turn(long number) {
-  for (int spins = 0;; ++spins) {
-    const long turn = turn_.load(std::memory_order_acquire);
-    if (turn >= number) return turn == number;
-    if (spins < kSpinsForTurn) {
-      pause();
-    } else if (spins < kSpinsForTurn + kYieldsForTurn) {
-      std::this_thread::yield();
-    } else {
-      turn_.wait(turn, std::memory_order_acquire);
-    }
-  }
-}
-
-void ReadAhead::pass_turn(long next) {
-  turn_.store(next, std::memory_order_release);
-  turn_.notify_all();
-}
-
-// The turn of no block: every thread waiting for one stops.
-void ReadAhead::finish(std::exception_ptr failure, bool month_over) {
-  failure_ = failure;
-  month_over_ = month_over;
-  pass_turn(LONG_MAX);
-}
-
-void ReadAhead::work(const Analyse& analyse, const std::function<bool()>* start_others) {
-  std::optional<LineBlock> block;
+bool ReadAhead::take_next(LineBlock& block, std::exception_ptr& failure) {
+  failure = nullptr;
+  block.stamp_before_ = stamp_before_;
+  bool took = false;
   try {
-    block.emplace();
-  } catch (const std::bad_alloc&) {
-    return;  // the others do the work; with none, the caller reads the lines itself
+    took = block.take(log_);
+  } catch (...) {
+    failure = std::current_exception();
   }
-  LineBlock& b = *block;
+  if (took) {
+    stamp_before_ = last_stamp({block.bytes_.data() + block.begin_, block.size_});
+  } else {
+    exhausted_ = true;
+  }
+  return took;
+}
+
+void ReadAhead::read_into(std::vector<Slot>& slots) {
   for (;;) {
-    long number;
-    bool took;
+    Slot* slot;
     {
       std::lock_guard lock(reading_);
-      // Nothing more is read once the reading has ended.
-      if (exhausted_ || turn_.load(std::memory_order_relaxed) == LONG_MAX) return;
-      number = taken_++;
-      b.stamp_before_ = stamp_before_;
+      if (exhausted_) return;
+      slot = &slots[static_cast<std::size_t>(taken_) % slots.size()];
+      // Free once the block it held is analysed; the others wait for slots
+      // after it, so they may as well wait for the lock.
+      if (!wait_for(slot->state, Slot::kFree, &stopped_)) return;
+      ++taken_;
+      slot->state.store(Slot::kFilling, std::memory_order_relaxed);
+      slot->took = take_next(slot->block, slot->failure);
+    }
+    if (slot->took) {
       try {
-        took = b.take(log_);
+        slot->block.find_facts(first_month_);
       } catch (...) {
-        read_failure_ = std::current_exception();
-        took = false;
-      }
-      if (took) {
-        stamp_before_ = last_stamp({b.bytes_.data() + b.begin_, b.size_});
-      } else {
-        exhausted_ = true;
+        slot->failure = std::current_exception();
       }
     }
-    // Threads that started for the rest leave this one its first block only.
-    const bool others_started =
-        start_others && took && b.size_ >= kBlockBytes / 2 && (*start_others)();
-    start_others = nullptr;
-    std::exception_ptr failure;
-    if (took) {
-      try {
-        b.find_facts(first_month_);
-      } catch (...) {
-        failure = std::current_exception();
-      }
+    set_state(slot->state, Slot::kReady);
+  }
+}
+
+void ReadAhead::stop(std::vector<Slot>& slots) {
+  stopped_.store(true, std::memory_order_release);
+  // Wakes a thread waiting for a slot to be freed.
+  for (Slot& slot : slots)
+    set_state(slot.state, Slot::kFree);
+}
+
+bool ReadAhead::analyse_alone(const Analyse& analyse, LineBlock& block) {
+  for (std::exception_ptr failure;;) {
+    if (!take_next(block, failure)) {
+      if (failure) std::rethrow_exception(failure);
+      return false;
     }
-    if (!wait_turn(number)) return;
-    if (!took) return finish(read_failure_, false);
-    bool month_over = false;
-    if (!failure) {
-      try {
-        month_over = !analyse(b);
-      } catch (...) {
-        failure = std::current_exception();
-      }
+    block.find_facts(first_month_);
+    if (!analyse(block)) return true;
+  }
+}
+
+bool ReadAhead::analyse_blocks(const Analyse& analyse) {
+  std::optional<LineBlock> first;
+  try {
+    first.emplace();
+  } catch (const std::bad_alloc&) {
+    return false;  // the caller reads the lines itself
+  }
+  std::exception_ptr failure;
+  if (!take_next(*first, failure)) {
+    if (failure) std::rethrow_exception(failure);
+    return false;
+  }
+  first->find_facts(first_month_);
+  taken_ = 1;
+
+  // Reading threads start only when the first block was a full one: a short
+  // log is not worth starting threads for. They stop and are joined on the
+  // way out, whatever way that is.
+  struct Readers {
+    ReadAhead& ahead;
+    std::vector<Slot> slots;
+    std::vector<std::thread> threads;
+    ~Readers() {
+      ahead.stop(slots);
+      for (std::thread& t : threads)
+        t.join();
     }
-    if (failure || month_over) return finish(failure, month_over);
-    pass_turn(number + 1);
-    if (others_started) return;
+  } readers{*this, {}, {}};
+  if (threads_ > 0 && first->size_ >= kBlockBytes / 2) {
+    try {
+      // Room for every reading thread to hold a block ready and fill another.
+      readers.slots = std::vector<Slot>(threads_ + 2);
+      readers.threads.reserve(threads_);
+      for (unsigned i = 0; i < threads_; ++i)
+        readers.threads.emplace_back([this, &readers] { read_into(readers.slots); });
+    } catch (...) {
+      // Fewer threads share the reading; with none, this one does it all.
+    }
+  }
+  if (!analyse(*first)) return true;
+  if (readers.threads.empty()) return analyse_alone(analyse, *first);
+  first.reset();
+  for (std::size_t n = 1;; ++n) {
+    Slot& slot = readers.slots[n % readers.slots.size()];
+    wait_for(slot.state, Slot::kReady);
+    if (slot.failure) std::rethrow_exception(slot.failure);
+    if (!slot.took) return false;
+    if (!analyse(slot.block)) return true;
+    set_state(slot.state, Slot::kFree);
   }
 }
 

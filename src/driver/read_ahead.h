@@ -1,10 +1,12 @@
-// Reading the log ahead, on threads of their own. Each thread takes the
-// next block of lines from the log in turn and finds the facts of its
-// lines while the others analyse theirs; then, when all blocks before it are
-// analysed, it analyses its own, which it still holds in its cache.
+// Reading the log ahead, on threads of their own. Each reading thread takes
+// the next block of lines from the log in turn and finds the facts of its
+// lines, while the calling thread analyses the blocks in the order of the
+// log. So the analysis state stays in the cache of one core; the blocks, read
+// through from start to end, are what moves between cores.
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -22,12 +24,15 @@
 
 namespace pakstat {
 
-// A line of a block: where it lies, and its facts.
+// A line of a block: where it lies, and its facts. Small, as the lines of
+// a block are read once more when they are analysed.
 struct BlockLine {
-  const char* begin;  // in the block
-  std::size_t size;   // without its line end
+  // A longer line is left for the reader to give line by line.
+  static constexpr std::size_t kLongest = UINT32_MAX;
+
+  const char* begin;   // in the block
+  std::uint32_t size;  // without its line end
   LineFacts facts;
-  std::uint32_t link;  // the LinkLine of a link line; the number of those before, of any other
 };
 
 // Whole lines of the log, as the file has them.
@@ -36,8 +41,8 @@ class LineBlock {
   LineBlock();
   std::span<const BlockLine> lines() const { return {lines_.data(), line_count_}; }
   std::string_view line(const BlockLine& l) const { return {l.begin, l.size}; }
-  // Read only for a link line.
-  const LinkLine* link(const BlockLine& l) const { return links_.data() + l.link; }
+  // What the link lines of the block tell (is_link_route), in their order.
+  const LinkLine* links() const { return links_.data(); }
   // The place of a line in the log.
   std::size_t offset_in_log(const BlockLine& l) const {
     return offset_ + static_cast<std::size_t>(l.begin - (bytes_.data() + begin_));
@@ -63,8 +68,9 @@ class LineBlock {
   std::string stamp_before_;  // of the line before the block
 };
 
-// The threads to read ahead with on this machine; with one core, reading
-// ahead only adds to the work, and the lines are better read one by one.
+// The threads to read ahead with on this machine, besides the calling one;
+// none with one core, where reading ahead only adds to the work and the
+// lines are better read one by one.
 unsigned reading_threads();
 
 class ReadAhead {
@@ -72,8 +78,9 @@ class ReadAhead {
   // Analyses one block; false when the month ends in it.
   using Analyse = std::function<bool(const LineBlock&)>;
 
-  // Reads from `log` from where it is, on `threads` threads; stamp_before is
-  // the timestamp the first line is checked against.
+  // Reads from `log` from where it is, on `threads` threads besides the
+  // calling one; stamp_before is the timestamp the first line is checked
+  // against.
   ReadAhead(LineReader& log, std::string_view stamp_before, float first_month, unsigned threads);
 
   // Hands every block to analyse, in the order of the log and one at a
@@ -84,14 +91,18 @@ class ReadAhead {
   bool analyse_blocks(const Analyse& analyse);
 
  private:
-  // start_others, when given, is called once the first block is taken; true
-  // when threads started, which take the blocks after it.
-  void work(const Analyse& analyse, const std::function<bool()>* start_others);
-  // Waits until block `number` is to be analysed; false when the reading has
-  // finished before.
-  bool wait_turn(long number);
-  void pass_turn(long next);
-  void finish(std::exception_ptr failure, bool month_over);
+  struct Slot;
+
+  // Takes the next block from the log into `block`; false when no whole line
+  // is left or the reading failed (then failure holds why). Called by one
+  // thread at a time.
+  bool take_next(LineBlock& block, std::exception_ptr& failure);
+  // What a reading thread does: fill the slots, in turn with the others.
+  void read_into(std::vector<Slot>& slots);
+  // Every reading thread leaves its slot.
+  void stop(std::vector<Slot>& slots);
+  // The rest of the log on the calling thread alone.
+  bool analyse_alone(const Analyse& analyse, LineBlock& block);
 
   LineReader& log_;
   const float first_month_;
@@ -101,12 +112,7 @@ class ReadAhead {
   std::string stamp_before_;  // of the next block
   long taken_ = 0;            // blocks taken from the log
   bool exhausted_ = false;    // the reader has given all it can
-  std::exception_ptr read_failure_;
-
-  std::atomic<long> turn_{0};  // the block to be analysed next
-  // Set by the last turn.
-  std::exception_ptr failure_;
-  bool month_over_ = false;
+  std::atomic<bool> stopped_{false};
 };
 
 }  // namespace pakstat

@@ -105,14 +105,12 @@ class Run {
     LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
     long lines_read = run_.lines_read;
     long counter_due = 10;
-    // Counts the line, reports what its facts hold and hands it to its
-    // handler. False at the first line of the following month, which ends
-    // the month unanalysed. The count and the count the counter is drawn at
-    // are the caller's locals: the handlers could otherwise change them, as
-    // far as the compiler knows, and every line would read them back from
-    // memory.
-    auto analyse = [&](std::string_view line, LineFacts facts, long& count, long& due,
-                       const LinkLine* link = nullptr) {
+    // Counts the line and reports what its facts hold; false at the first
+    // line of the following month, which ends the month unanalysed. The
+    // count and the count the counter is drawn at are the caller's locals:
+    // the handlers could otherwise change them, as far as the compiler
+    // knows, and every line would read them back from memory.
+    auto count_line = [&](std::string_view line, LineFacts facts, long& count, long& due) {
       ++count;
       if (count == due) {
         due += 10;
@@ -125,13 +123,12 @@ class Run {
       }
       ctx.lines_read = count;
       ctx.line = line;
-      follow_route(ctx, facts.route, link);
       return true;
     };
 
     std::string last_stamp = run_.last_timestamp;
     bool month_over = false;
-    if (const unsigned threads = reading_threads(); threads > 1) {
+    if (const unsigned threads = reading_threads(); threads > 0) {
       bool all_cr_lf = true;  // every line so far ends with CR LF
       ReadAhead ahead(*log_, last_stamp, first_month, threads);
       month_over = ahead.analyse_blocks([&](const LineBlock& block) {
@@ -140,8 +137,11 @@ class Run {
         const BlockLine* const first = block.lines().data();
         const BlockLine* const end = first + block.lines().size();
         const BlockLine* l = first;
-        while (l != end && analyse(block.line(*l), l->facts, count, due, block.link(*l)))
+        const LinkLine* links = block.links();
+        while (l != end && count_line(block.line(*l), l->facts, count, due)) {
+          follow_route_ahead(ctx, l->facts.route, links);
           ++l;
+        }
         lines_read = count;
         counter_due = due;
         if (l != first) last_stamp = block.line(l[-1]).substr(0, 11);
@@ -157,9 +157,12 @@ class Run {
     if (!month_over) {
       Timestamp last(last_stamp);
       std::string_view line;
-      while (log_->next_line(line) &&
-             analyse(line, facts_of(line, last, first_month), lines_read, counter_due))
+      while (log_->next_line(line)) {
+        const LineFacts facts = facts_of(line, last, first_month);
+        if (!count_line(line, facts, lines_read, counter_due)) break;
+        follow_route(ctx, facts.route);
         last.assign(line.substr(0, 11));
+      }
       last_stamp = last.view();
     }
     run_.lines_read = lines_read;

@@ -221,6 +221,27 @@ TEST_F(TextFileTest, ReadsAheadTheLinesThatAreReadOneByOne) {
   EXPECT_EQ(lines_read_ahead(*reader, 16384, 5000), (Lines{"s", big, "t", big, big}));
 }
 
+// A first line longer, with its line end, than the longest asked for is
+// left to be read on its own.
+TEST_F(TextFileTest, TakingWholeLinesLeavesALineLongerThanTheLongest) {
+  const std::string big(40000, 'L');
+  put("f", "s\r\n" + big + "\r\nt\r\n");
+  for (std::size_t longest : {big.size() + 1, big.size() + 2}) {
+    int err = 0;
+    auto reader = LineReader::open(*fs_, "f", err);
+    EXPECT_EQ(reader->take_whole_lines(100, longest), "s\r\n");
+    if (longest < big.size() + 2) {
+      EXPECT_EQ(reader->take_whole_lines(100, longest), "");
+      std::string_view line;
+      ASSERT_TRUE(reader->next_line(line));
+      EXPECT_EQ(line, big);
+    } else {
+      EXPECT_EQ(reader->take_whole_lines(100, longest), big + "\r\n");
+    }
+    EXPECT_EQ(reader->take_whole_lines(100, longest), "t\r\n");
+  }
+}
+
 TEST_F(TextFileTest, ReadingPastTheEndFails) {
   put("empty", "");
   int err = 0;
