@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "analysis/dispatch.h"
 #include "console/failure.h"
@@ -15,6 +16,48 @@
 
 namespace pakstat {
 namespace {
+
+// Counts the line and reports what its facts hold; false at the first line
+// of the following month, which ends the month unanalysed. count and due
+// (the count the counter is next drawn at) are the caller's locals: the
+// handlers could otherwise change them, as far as the compiler knows, and
+// every line would read them back from memory.
+inline bool count_line(LineContext& ctx, ProgressCounter& counter, long& count, long& due,
+                       std::string_view line, LineFacts facts) {
+  ++count;
+  if (count == due) {
+    due += 10;
+    counter.show(count);
+  }
+  if (facts.marks) [[unlikely]] {
+    if (facts.out_of_order())
+      report_line_error(ctx.errors, "TIMING ERROR IN LINE", 9, 0, count, line);
+    if (facts.next_month()) return false;
+  }
+  ctx.lines_read = count;
+  ctx.line = line;
+  return true;
+}
+
+// The lines of a block in turn, up to the first of the following month;
+// gives how many were analysed. A function of its own, so that what the loop
+// reads on every line is held in registers, not read back from a closure.
+std::size_t analyse_block(const LineBlock& block, LineContext& ctx, ProgressCounter& counter,
+                          long& lines_read, long& counter_due) {
+  long count = lines_read;
+  long due = counter_due;
+  const std::span<const BlockLine> lines = block.lines();
+  const LinkLine* links = block.links();
+  std::size_t i = 0;
+  for (; i < lines.size(); ++i) {
+    const BlockLine& l = lines[i];
+    if (!count_line(ctx, counter, count, due, block.line(l), l.facts)) break;
+    follow_route_ahead(ctx, l.facts.route, links);
+  }
+  lines_read = count;
+  counter_due = due;
+  return i;
+}
 
 class Run {
  public:
@@ -105,51 +148,21 @@ class Run {
     LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
     long lines_read = run_.lines_read;
     long counter_due = 10;
-    // Counts the line and reports what its facts hold; false at the first
-    // line of the following month, which ends the month unanalysed. The
-    // count and the count the counter is drawn at are the caller's locals:
-    // the handlers could otherwise change them, as far as the compiler
-    // knows, and every line would read them back from memory.
-    auto count_line = [&](std::string_view line, LineFacts facts, long& count, long& due) {
-      ++count;
-      if (count == due) {
-        due += 10;
-        counter.show(count);
-      }
-      if (facts.marks) [[unlikely]] {
-        if (facts.out_of_order())
-          report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, count, line);
-        if (facts.next_month()) return false;
-      }
-      ctx.lines_read = count;
-      ctx.line = line;
-      return true;
-    };
-
     std::string last_stamp = run_.last_timestamp;
     bool month_over = false;
     if (const unsigned threads = reading_threads(); threads > 0) {
       bool all_cr_lf = true;  // every line so far ends with CR LF
       ReadAhead ahead(*log_, last_stamp, first_month, threads);
       month_over = ahead.analyse_blocks([&](const LineBlock& block) {
-        long count = lines_read;
-        long due = counter_due;
-        const BlockLine* const first = block.lines().data();
-        const BlockLine* const end = first + block.lines().size();
-        const BlockLine* l = first;
-        const LinkLine* links = block.links();
-        while (l != end && count_line(block.line(*l), l->facts, count, due)) {
-          follow_route_ahead(ctx, l->facts.route, links);
-          ++l;
-        }
-        lines_read = count;
-        counter_due = due;
-        if (l != first) last_stamp = block.line(l[-1]).substr(0, 11);
-        const auto lines_before = static_cast<std::size_t>(l - first);
-        if (l != end && all_cr_lf && block.lines_ending_cr_lf() >= lines_before)
-          month_ = AnalysedMonth{run_.first_line, block.offset_in_log(*l), count - 1};
-        all_cr_lf = all_cr_lf && block.lines_ending_cr_lf() == block.lines().size();
-        return l == end;
+        const std::span<const BlockLine> lines = block.lines();
+        const std::size_t analysed = analyse_block(block, ctx, counter, lines_read, counter_due);
+        if (analysed > 0) last_stamp = block.line(lines[analysed - 1]).substr(0, 11);
+        const bool month_ends = analysed < lines.size();
+        if (month_ends && all_cr_lf && block.lines_ending_cr_lf() >= analysed)
+          month_ =
+              AnalysedMonth{run_.first_line, block.offset_in_log(lines[analysed]), lines_read - 1};
+        all_cr_lf = all_cr_lf && block.lines_ending_cr_lf() == lines.size();
+        return !month_ends;
       });
     }
     // What could not be read ahead, if anything was: a line that ends at a
@@ -159,7 +172,7 @@ class Run {
       std::string_view line;
       while (log_->next_line(line)) {
         const LineFacts facts = facts_of(line, last, first_month);
-        if (!count_line(line, facts, lines_read, counter_due)) break;
+        if (!count_line(ctx, counter, lines_read, counter_due, line, facts)) break;
         follow_route(ctx, facts.route);
         last.assign(line.substr(0, 11));
       }
