@@ -215,7 +215,6 @@ bool ReadAhead::analyse_blocks(const Analyse& analyse) {
     if (failure) std::rethrow_exception(failure);
     return false;
   }
-  first->find_facts(first_month_);
   taken_ = 1;
 
   // Reading threads start only when the first block was a full one: a short
@@ -242,6 +241,7 @@ bool ReadAhead::analyse_blocks(const Analyse& analyse) {
       // Fewer threads share the reading; with none, this one does it all.
     }
   }
+  first->find_facts(first_month_);
   if (!analyse(*first)) return true;
   if (readers.threads.empty()) return analyse_alone(analyse, *first);
   first.reset();
