@@ -6,11 +6,11 @@ namespace pakstat {
 
 void report_undecodable_command(LineContext& ctx, std::size_t colon) {
   const std::string_view command = command_text(ctx.line, colon, 1);
-  Sink& sink = ctx.errors.sink_for(10, 1);
-  put_text(sink, "FUNCTION ERROR IN LINE", Sep::stay);
-  put_number(sink, static_cast<float>(ctx.lines_read), Sep::stay);
-  put_text(sink, "WAS UNABLE TO DECODE=", Sep::stay);
-  put_text(sink, command, Sep::newline);
+  report(ctx.errors,
+         line_error(10, 1, ctx.lines_read,
+                    {error_text("FUNCTION ERROR IN LINE"),
+                     error_number(static_cast<float>(ctx.lines_read)),
+                     error_text("WAS UNABLE TO DECODE="), error_text(command, Sep::newline)}));
 }
 
 void count_forward_time(AnalysisState& state, std::string_view line) {

@@ -73,11 +73,10 @@ void close_task_holders(AnalysisState& state, int task, const LinkEvent& e) {
     if (state.USER[x][task_id] == 0) close_at(state, x, e);
 }
 
-void report_over_twelve(ErrorOutput& out, float level) {
-  Sink& sink = out.sink_for(12, 0);
-  put_text(sink, "SIMULTANEOUS CHANNEL CONNECT OVER 12: (", Sep::stay);
-  put_number(sink, level, Sep::stay);
-  put_text(sink, ")", Sep::newline);
+void report_over_twelve(ErrorOutput& out, float level, long lines_read) {
+  report(out, line_error(12, 0, lines_read,
+                         {error_text("SIMULTANEOUS CHANNEL CONNECT OVER 12: ("),
+                          error_number(level), error_text(")", Sep::newline)}));
 }
 
 }  // namespace
@@ -123,7 +122,7 @@ void on_connect(LineContext& ctx, const LinkLine* ahead) {
   add_to(cell(state.PCCON, e.port, e.channel), 1);
   state.SIMCH += 1;
   if (state.SIMCH > kMostChannels) {
-    report_over_twelve(ctx.errors, state.SIMCH);
+    report_over_twelve(ctx.errors, state.SIMCH, ctx.lines_read);
     return;
   }
   add_to(cell(state.SIMCNT, state.SIMCH), 1);

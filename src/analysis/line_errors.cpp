@@ -3,17 +3,6 @@
 #include "analysis/task_errors.h"
 
 namespace pakstat {
-namespace {
-
-// The lines-read counter, the tab to column 30 and the whole line.
-void finish_line_error(Sink& sink, long lines_read, std::string_view line) {
-  put_number(sink, static_cast<float>(lines_read), Sep::stay);
-  tab_to(sink, 30);
-  put_text(sink, line, Sep::newline);
-}
-
-}  // namespace
-
 Sink& ErrorOutput::sink_for(int fg, int bg) {
   if (printer) return *printer;
   set_screen_colour(fg, bg);
@@ -25,20 +14,60 @@ void ErrorOutput::set_screen_colour(int fg, int bg) {
   screen.set_colour(fg, bg);
 }
 
+void report(ErrorOutput& out, const LineError& error) {
+  if (out.held) {
+    out.held->push_back(error);
+    return;
+  }
+  write_line_error(out, error);
+}
+
+void write_line_error(ErrorOutput& out, const LineError& error) {
+  if (error.screen_colour_first) out.set_screen_colour(error.fg, error.bg);
+  Sink& sink = out.sink_for(error.fg, error.bg);
+  using Part = LineError::Part;
+  for (const Part& part : error.parts) {
+    switch (part.kind) {
+      case Part::kEnd:
+        return;
+      case Part::kText:
+        put_text(sink, part.text, part.sep);
+        break;
+      case Part::kNumber:
+        put_number(sink, part.number, part.sep);
+        break;
+      case Part::kTab:
+        tab_to(sink, static_cast<int>(part.number));
+        break;
+    }
+  }
+}
+
+LineError line_error(int fg, int bg, long lines_read,
+                     std::initializer_list<LineError::Part> parts) {
+  LineError e;
+  e.fg = static_cast<std::uint8_t>(fg);
+  e.bg = static_cast<std::uint8_t>(bg);
+  e.lines_read = lines_read;
+  std::size_t i = 0;
+  for (const LineError::Part& p : parts)
+    if (i < e.parts.size()) e.parts[i++] = p;
+  return e;
+}
+
 void report_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,
                        std::string_view line) {
-  Sink& sink = out.sink_for(fg, bg);
-  put_text(sink, message, Sep::stay);
-  finish_line_error(sink, lines_read, line);
+  report(out, line_error(fg, bg, lines_read,
+                         {error_text(message), error_number(static_cast<float>(lines_read)),
+                          error_tab(30), error_text(line, Sep::newline)}));
 }
 
 void report_task_error(ErrorOutput& out, float task, std::string_view message, int fg, int bg,
                        long lines_read, std::string_view line) {
-  Sink& sink = out.sink_for(fg, bg);
-  put_text(sink, "TASKID", Sep::stay);
-  put_number(sink, task, Sep::stay);
-  put_text(sink, message, Sep::stay);
-  finish_line_error(sink, lines_read, line);
+  report(out, line_error(fg, bg, lines_read,
+                         {error_text("TASKID"), error_number(task), error_text(message),
+                          error_number(static_cast<float>(lines_read)), error_tab(30),
+                          error_text(line, Sep::newline)}));
 }
 
 }  // namespace pakstat

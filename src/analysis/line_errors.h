@@ -1,7 +1,11 @@
 // Where line errors go, and their common form.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "console/progress_counter.h"
 #include "console/screen.h"
@@ -9,17 +13,56 @@
 
 namespace pakstat {
 
+// A line error as it is written: its colour and its parts, in order. The
+// texts are the program's own or views into the line, which must outlive it.
+struct LineError {
+  struct Part {
+    enum Kind : std::uint8_t { kEnd, kText, kNumber, kTab };
+    Kind kind = kEnd;
+    Sep sep = Sep::stay;
+    std::string_view text;
+    double number = 0;  // or the column of a tab
+  };
+  std::uint8_t fg = 0;
+  std::uint8_t bg = 0;
+  bool screen_colour_first = false;  // set on the screen even when printed
+  long lines_read = 0;               // the number of the line it is about
+  std::array<Part, 6> parts{};
+};
+
 // Line errors go to the printer when printing is enabled, otherwise to the
 // screen in the message's colour; never to both.
 struct ErrorOutput {
   Screen& screen;
   Sink* printer;                       // null when printing is suppressed
   ProgressCounter* counter = nullptr;  // drawn before the screen is written
+  // When set, line errors are kept here, to be written later in their order
+  // (write_line_error), and the screen and the printer are left alone.
+  std::vector<LineError>* held = nullptr;
+
   bool printing_suppressed() const { return printer == nullptr; }
   // The sink of a line error; on the screen the colour is set first.
   Sink& sink_for(int fg, int bg);
   void set_screen_colour(int fg, int bg);
 };
+
+// The parts of a line error.
+inline LineError::Part error_text(std::string_view text, Sep sep = Sep::stay) {
+  return {LineError::Part::kText, sep, text, 0};
+}
+inline LineError::Part error_number(double number) {
+  return {LineError::Part::kNumber, Sep::stay, {}, number};
+}
+inline LineError::Part error_tab(int column) {
+  return {LineError::Part::kTab, Sep::stay, {}, static_cast<double>(column)};
+}
+// An error in colour fg on bg, about line lines_read, of up to six parts.
+LineError line_error(int fg, int bg, long lines_read, std::initializer_list<LineError::Part> parts);
+
+// Writes the error, or keeps it when out holds its errors.
+void report(ErrorOutput& out, const LineError& error);
+// Writes it to where out sends line errors.
+void write_line_error(ErrorOutput& out, const LineError& error);
 
 // message, the lines-read counter, a tab to column 30, the whole line.
 void report_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,

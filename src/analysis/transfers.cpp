@@ -81,11 +81,12 @@ Protocol named_protocol(std::string_view line) {
 void report_undecodable(LineContext& ctx, int xfer) {
   // Kind 1 sets its colour on the screen even when the message goes to the
   // printer.
-  if (xfer == 1) ctx.errors.set_screen_colour(11, 1);
-  Sink& sink = ctx.errors.sink_for(xfer == 1 ? 11 : 12, 1);
-  put_text(sink, "FUNCTION ERROR IN LINE", Sep::stay);
-  put_number(sink, static_cast<float>(ctx.lines_read), Sep::stay);
-  put_text(sink, "UNABLE TO DECODE (FILE XFER)", Sep::newline);
+  LineError error = line_error(
+      xfer == 1 ? 11 : 12, 1, ctx.lines_read,
+      {error_text("FUNCTION ERROR IN LINE"), error_number(static_cast<float>(ctx.lines_read)),
+       error_text("UNABLE TO DECODE (FILE XFER)", Sep::newline)});
+  error.screen_colour_first = xfer == 1;
+  report(ctx.errors, error);
 }
 
 }  // namespace
