@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -39,8 +40,10 @@ void pause() {
 // Waits until `state` holds `want`; false when stopped is set first.
 bool wait_for(std::atomic<int>& state, int want, const std::atomic<bool>* stopped = nullptr) {
   for (int spins = 0;; ++spins) {
-    if (stopped && stopped->load(std::memory_order_acquire)) return false;
     const int now = state.load(std::memory_order_acquire);
+    // Stopping sets the flag before the states: one seen changed by it is
+    // seen stopped.
+    if (stopped && stopped->load(std::memory_order_acquire)) return false;
     if (now == want) return true;
     if (spins < kSpins) {
       pause();
@@ -132,11 +135,53 @@ void LineBlock::find_facts(float first_month) {
 
 // A block on its way from a reading thread to the analysis.
 struct ReadAhead::Slot {
-  enum : int { kFree, kFilling, kReady };
+  enum : int { kFree, kFilling, kReady, kAnalysed };
   LineBlock block;
   bool took = false;
   std::exception_ptr failure;  // of reading or finding the facts
+  HeldOutput held;             // freed once written
   std::atomic<int> state{kFree};
+};
+
+// The reading threads and the writing thread, stopped and joined on the way
+// out, whatever way that is.
+struct ReadAhead::Threads {
+  ReadAhead& ahead;
+  std::vector<Slot> slots;
+  std::vector<std::thread> readers;
+  std::thread writer;
+  // Between the analysis and the writing thread: a block at a time, so a
+  // lock will do.
+  std::mutex writing;
+  std::condition_variable analysed_more;
+  long analysed = 0;  // the last block analysed
+  bool over = false;  // no block will be analysed after it
+  std::exception_ptr write_failure;
+
+  Slot& slot(long n) { return slots[static_cast<std::size_t>(n) % slots.size()]; }
+  void tell_analysed(long n) {
+    {
+      std::lock_guard lock(writing);
+      analysed = n;
+    }
+    analysed_more.notify_one();
+  }
+  // Waits until every block analysed is written; gives a failure to write.
+  std::exception_ptr finish_writing() {
+    {
+      std::lock_guard lock(writing);
+      over = true;
+    }
+    analysed_more.notify_one();
+    if (writer.joinable()) writer.join();
+    return write_failure;
+  }
+  ~Threads() {
+    finish_writing();
+    ahead.stop(slots);
+    for (std::thread& t : readers)
+      t.join();
+  }
 };
 
 ReadAhead::ReadAhead(LineReader& log, std::string_view stamp_before, float first_month,
@@ -199,11 +244,65 @@ bool ReadAhead::analyse_alone(const Analyse& analyse, LineBlock& block) {
       return false;
     }
     block.find_facts(first_month_);
-    if (!analyse(block)) return true;
+    if (!analyse(block, nullptr)) return true;
   }
 }
 
-bool ReadAhead::analyse_blocks(const Analyse& analyse) {
+void ReadAhead::write_out(Threads& threads, const Write& write) {
+  for (long n = 1;; ++n) {
+    {
+      std::unique_lock lock(threads.writing);
+      threads.analysed_more.wait(lock, [&] { return threads.analysed >= n || threads.over; });
+      if (threads.analysed < n) return;
+    }
+    Slot& slot = threads.slot(n);
+    try {
+      write(slot.held);
+    } catch (...) {
+      threads.write_failure = std::current_exception();
+      // Nothing after it is analysed.
+      stop(threads.slots);
+      return;
+    }
+    slot.held.errors.clear();
+    set_state(slot.state, Slot::kFree);
+  }
+}
+
+bool ReadAhead::analyse_slots(Threads& threads, const Analyse& analyse, const Write& write) {
+  const bool writing = threads.writer.joinable();
+  for (long n = 1;; ++n) {
+    Slot& slot = threads.slot(n);
+    // Stopped when writing failed.
+    if (!wait_for(slot.state, Slot::kReady, &stopped_)) break;
+    if (slot.failure || !slot.took) {
+      if (std::exception_ptr failure = threads.finish_writing()) std::rethrow_exception(failure);
+      if (slot.failure) std::rethrow_exception(slot.failure);
+      return false;
+    }
+    bool going_on;
+    try {
+      going_on = analyse(slot.block, writing ? &slot.held : nullptr);
+    } catch (...) {
+      // What the block held before the failure is written after the blocks
+      // before it; a failure to write any of it comes first.
+      if (std::exception_ptr failure = threads.finish_writing()) std::rethrow_exception(failure);
+      if (writing) write(slot.held);
+      throw;
+    }
+    if (writing) {
+      slot.state.store(Slot::kAnalysed, std::memory_order_relaxed);
+      threads.tell_analysed(n);
+    } else {
+      set_state(slot.state, Slot::kFree);
+    }
+    if (!going_on) break;
+  }
+  if (std::exception_ptr failure = threads.finish_writing()) std::rethrow_exception(failure);
+  return true;
+}
+
+bool ReadAhead::analyse_blocks(const Analyse& analyse, const Write& write) {
   std::optional<LineBlock> first;
   try {
     first.emplace();
@@ -218,41 +317,27 @@ bool ReadAhead::analyse_blocks(const Analyse& analyse) {
   taken_ = 1;
 
   // Reading threads start only when the first block was a full one: a short
-  // log is not worth starting threads for. They stop and are joined on the
-  // way out, whatever way that is.
-  struct Readers {
-    ReadAhead& ahead;
-    std::vector<Slot> slots;
-    std::vector<std::thread> threads;
-    ~Readers() {
-      ahead.stop(slots);
-      for (std::thread& t : threads)
-        t.join();
-    }
-  } readers{*this, {}, {}};
+  // log is not worth starting threads for.
+  Threads threads{*this, {}, {}, {}, {}, {}, 0, false, {}};
   if (threads_ > 0 && first->size_ >= kBlockBytes / 2) {
     try {
-      // Room for every reading thread to hold a block ready and fill another.
-      readers.slots = std::vector<Slot>(threads_ + 2);
-      readers.threads.reserve(threads_);
+      // Room for every reading thread to hold a block ready and fill
+      // another, and for the block being written.
+      threads.slots = std::vector<Slot>(threads_ + 3);
+      threads.readers.reserve(threads_);
       for (unsigned i = 0; i < threads_; ++i)
-        readers.threads.emplace_back([this, &readers] { read_into(readers.slots); });
+        threads.readers.emplace_back([this, &threads] { read_into(threads.slots); });
+      // Without it, the analysis writes as it goes.
+      threads.writer = std::thread([this, &threads, &write] { write_out(threads, write); });
     } catch (...) {
       // Fewer threads share the reading; with none, this one does it all.
     }
   }
   first->find_facts(first_month_);
-  if (!analyse(*first)) return true;
-  if (readers.threads.empty()) return analyse_alone(analyse, *first);
+  if (!analyse(*first, nullptr)) return true;
+  if (threads.readers.empty()) return analyse_alone(analyse, *first);
   first.reset();
-  for (std::size_t n = 1;; ++n) {
-    Slot& slot = readers.slots[n % readers.slots.size()];
-    wait_for(slot.state, Slot::kReady);
-    if (slot.failure) std::rethrow_exception(slot.failure);
-    if (!slot.took) return false;
-    if (!analyse(slot.block)) return true;
-    set_state(slot.state, Slot::kFree);
-  }
+  return analyse_slots(threads, analyse, write);
 }
 
 }  // namespace pakstat

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "analysis/connections.h"
+#include "analysis/line_errors.h"
 #include "console/page_buffer.h"
 #include "console/text_file.h"
 #include "driver/line_facts.h"
@@ -73,10 +75,20 @@ class LineBlock {
 // lines are better read one by one.
 unsigned reading_threads();
 
+// What the analysis of a block leaves to be written: its line errors, and
+// the count of lines read by its end.
+struct HeldOutput {
+  std::vector<LineError> errors;
+  long lines_read = 0;
+};
+
 class ReadAhead {
  public:
-  // Analyses one block; false when the month ends in it.
-  using Analyse = std::function<bool(const LineBlock&)>;
+  // Analyses one block; false when the month ends in it. With `held`, what
+  // it would write is kept there instead, and written by Write.
+  using Analyse = std::function<bool(const LineBlock&, HeldOutput* held)>;
+  // Writes what the analysis of a block held.
+  using Write = std::function<void(const HeldOutput&)>;
 
   // Reads from `log` from where it is, on `threads` threads besides the
   // calling one; stamp_before is the timestamp the first line is checked
@@ -86,12 +98,16 @@ class ReadAhead {
   // Hands every block to analyse, in the order of the log and one at a
   // time, until analyse returns false (then true is returned) or no whole
   // line is left before a Ctrl-Z or the end of the file (false; the reader
-  // holds what is left). A failure to read or to analyse is thrown here,
-  // after the blocks before it are analysed.
-  bool analyse_blocks(const Analyse& analyse);
+  // holds what is left). Blocks analysed with their output held are written,
+  // in the same order, on a thread of their own while the analysis goes on;
+  // all is written before this returns. A failure to read, to analyse or to
+  // write is thrown here, after the blocks before it are analysed and
+  // written.
+  bool analyse_blocks(const Analyse& analyse, const Write& write);
 
  private:
   struct Slot;
+  struct Threads;
 
   // Takes the next block from the log into `block`; false when no whole line
   // is left or the reading failed (then failure holds why). Called by one
@@ -103,6 +119,9 @@ class ReadAhead {
   void stop(std::vector<Slot>& slots);
   // The rest of the log on the calling thread alone.
   bool analyse_alone(const Analyse& analyse, LineBlock& block);
+  // What the writing thread does: write the slots' held output in turn.
+  void write_out(Threads& threads, const Write& write);
+  bool analyse_slots(Threads& threads, const Analyse& analyse, const Write& write);
 
   LineReader& log_;
   const float first_month_;

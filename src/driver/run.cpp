@@ -21,13 +21,17 @@ namespace {
 // of the following month, which ends the month unanalysed. count and due
 // (the count the counter is next drawn at) are the caller's locals: the
 // handlers could otherwise change them, as far as the compiler knows, and
-// every line would read them back from memory.
+// every line would read them back from memory. kShowsCount is false where
+// the counter is drawn with the errors held (show_counts_to).
+template <bool kShowsCount>
 inline bool count_line(LineContext& ctx, ProgressCounter& counter, long& count, long& due,
                        std::string_view line, LineFacts facts) {
   ++count;
-  if (count == due) {
-    due += 10;
-    counter.show(count);
+  if constexpr (kShowsCount) {
+    if (count == due) {
+      due += 10;
+      counter.show(count);
+    }
   }
   if (facts.marks) [[unlikely]] {
     if (facts.out_of_order())
@@ -39,23 +43,32 @@ inline bool count_line(LineContext& ctx, ProgressCounter& counter, long& count, 
   return true;
 }
 
+// The counts the counter shows up to line `count`, after those up to `due`.
+void show_counts_to(ProgressCounter& counter, long& due, long count) {
+  for (; due <= count; due += 10)
+    counter.show(due);
+}
+
 // The lines of a block in turn, up to the first of the following month;
 // gives how many were analysed. A function of its own, so that what the loop
 // reads on every line is held in registers, not read back from a closure.
+// counter_due is not touched unless kShowsCount.
+template <bool kShowsCount>
 std::size_t analyse_block(const LineBlock& block, LineContext& ctx, ProgressCounter& counter,
                           long& lines_read, long& counter_due) {
   long count = lines_read;
-  long due = counter_due;
+  long due = 0;
+  if constexpr (kShowsCount) due = counter_due;
   const std::span<const BlockLine> lines = block.lines();
   const LinkLine* links = block.links();
   std::size_t i = 0;
   for (; i < lines.size(); ++i) {
     const BlockLine& l = lines[i];
-    if (!count_line(ctx, counter, count, due, block.line(l), l.facts)) break;
+    if (!count_line<kShowsCount>(ctx, counter, count, due, block.line(l), l.facts)) break;
     follow_route_ahead(ctx, l.facts.route, links);
   }
   lines_read = count;
-  counter_due = due;
+  if constexpr (kShowsCount) counter_due = due;
   return i;
 }
 
@@ -145,7 +158,9 @@ class Run {
 
   void read_lines(ErrorOutput& errors, ProgressCounter& counter) {
     const float first_month = run_.first_month;
-    LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
+    // The analysis holds its errors where they are written on another thread.
+    ErrorOutput analysis_errors = errors;
+    LineContext ctx{*state_, run_.dates, analysis_errors, run_.lines_read, {}};
     long lines_read = run_.lines_read;
     long counter_due = 10;
     std::string last_stamp = run_.last_timestamp;
@@ -153,9 +168,17 @@ class Run {
     if (const unsigned threads = reading_threads(); threads > 0) {
       bool all_cr_lf = true;  // every line so far ends with CR LF
       ReadAhead ahead(*log_, last_stamp, first_month, threads);
-      month_over = ahead.analyse_blocks([&](const LineBlock& block) {
+      auto analyse = [&](const LineBlock& block, HeldOutput* held) {
         const std::span<const BlockLine> lines = block.lines();
-        const std::size_t analysed = analyse_block(block, ctx, counter, lines_read, counter_due);
+        std::size_t analysed;
+        if (held) {
+          analysis_errors.held = &held->errors;
+          analysed = analyse_block<false>(block, ctx, counter, lines_read, counter_due);
+          analysis_errors.held = nullptr;
+          held->lines_read = lines_read;
+        } else {
+          analysed = analyse_block<true>(block, ctx, counter, lines_read, counter_due);
+        }
         if (analysed > 0) last_stamp = block.line(lines[analysed - 1]).substr(0, 11);
         const bool month_ends = analysed < lines.size();
         if (month_ends && all_cr_lf && block.lines_ending_cr_lf() >= analysed)
@@ -163,7 +186,17 @@ class Run {
               AnalysedMonth{run_.first_line, block.offset_in_log(lines[analysed]), lines_read - 1};
         all_cr_lf = all_cr_lf && block.lines_ending_cr_lf() == lines.size();
         return !month_ends;
-      });
+      };
+      // On another thread, while the blocks after are analysed.
+      auto write = [&](const HeldOutput& held) {
+        for (const LineError& error : held.errors) {
+          show_counts_to(counter, counter_due, error.lines_read);
+          write_line_error(errors, error);
+        }
+        show_counts_to(counter, counter_due, held.lines_read);
+      };
+      // A failure ends the reading: nothing is analysed after one.
+      month_over = ahead.analyse_blocks(analyse, write);
     }
     // What could not be read ahead, if anything was: a line that ends at a
     // Ctrl-Z or without a line end, and a Ctrl-Z.
@@ -172,7 +205,7 @@ class Run {
       std::string_view line;
       while (log_->next_line(line)) {
         const LineFacts facts = facts_of(line, last, first_month);
-        if (!count_line(ctx, counter, lines_read, counter_due, line, facts)) break;
+        if (!count_line<true>(ctx, counter, lines_read, counter_due, line, facts)) break;
         follow_route(ctx, facts.route);
         last.assign(line.substr(0, 11));
       }

@@ -104,14 +104,16 @@ class ReadAheadTest : public ::testing::Test, protected ScratchDir {
     std::vector<Seen> all;
     std::string last_stamp = first_stamp;
     ReadAhead ahead(*reader, first_stamp, kMonth, kThreads);
-    const bool month_over = ahead.analyse_blocks([&](const LineBlock& block) {
-      for (const BlockLine& l : block.lines()) {
-        all.push_back(seen(block.line(l), l.facts));
-        if (l.facts.next_month()) return false;
-        last_stamp = block.line(l).substr(0, 11);
-      }
-      return true;
-    });
+    const bool month_over = ahead.analyse_blocks(
+        [&](const LineBlock& block, HeldOutput*) {
+          for (const BlockLine& l : block.lines()) {
+            all.push_back(seen(block.line(l), l.facts));
+            if (l.facts.next_month()) return false;
+            last_stamp = block.line(l).substr(0, 11);
+          }
+          return true;
+        },
+        [](const HeldOutput&) {});
     if (!month_over) read_one_by_one(*reader, last_stamp, all);
     return all;
   }
@@ -160,11 +162,13 @@ TEST_F(ReadAheadTest, AFailedReadIsThrownAfterTheLinesBeforeIt) {
     int err = 0;
     auto reader = LineReader::open(faulty, "LOG.BB", err);
     ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
-    EXPECT_THROW(ahead.analyse_blocks([&](const LineBlock& block) {
-      for (const BlockLine& l : block.lines())
-        got.push_back(seen(block.line(l), l.facts));
-      return true;
-    }),
+    EXPECT_THROW(ahead.analyse_blocks(
+                     [&](const LineBlock& block, HeldOutput*) {
+                       for (const BlockLine& l : block.lines())
+                         got.push_back(seen(block.line(l), l.facts));
+                       return true;
+                     },
+                     [](const HeldOutput&) {}),
                  RunFailure)
         << n;
     ASSERT_LE(got.size(), want.size());
@@ -175,7 +179,54 @@ TEST_F(ReadAheadTest, AFailedReadIsThrownAfterTheLinesBeforeIt) {
   }
 }
 
-// A failure of the analysis ends it: no block after is analysed.
+// Each block's analysis holds the number of its first line as an error;
+// what is written is those numbers.
+struct HeldBlocks {
+  std::vector<long> analysed, written;
+  long lines = 0;
+
+  ReadAhead::Analyse analyse(int fail_at = 0) {
+    return [this, fail_at](const LineBlock& block, HeldOutput* held) {
+      const long first = lines + 1;
+      lines += static_cast<long>(block.lines().size());
+      analysed.push_back(first);
+      if (held) {
+        held->errors.push_back(line_error(1, 0, first, {}));
+        held->lines_read = lines;
+      } else {
+        written.push_back(first);  // as it goes
+      }
+      if (static_cast<int>(analysed.size()) == fail_at) throw RunFailure("TOO MANY USERS");
+      return true;
+    };
+  }
+  ReadAhead::Write write(int fail_at = 0) {
+    return [this, fail_at](const HeldOutput& held) {
+      ASSERT_EQ(held.errors.size(), 1u);
+      written.push_back(held.errors[0].lines_read);
+      if (static_cast<int>(written.size()) == fail_at) throw RunFailure("PRINTER ERROR");
+    };
+  }
+};
+
+// What the analysis of each block held is written in the order of the
+// blocks, and all of it before the reading ends.
+TEST_F(ReadAheadTest, WritesWhatEachBlockHeldInTheOrderOfTheBlocks) {
+  std::mt19937 rng(31);
+  put("LOG.BB", month(rng, 60000, false, "\r\n"));
+  for (int round = 0; round < 5; ++round) {
+    int err = 0;
+    auto reader = LineReader::open(fs_, "LOG.BB", err);
+    ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
+    HeldBlocks blocks;
+    EXPECT_FALSE(ahead.analyse_blocks(blocks.analyse(), blocks.write()));
+    EXPECT_GT(blocks.analysed.size(), 4u);
+    EXPECT_EQ(blocks.written, blocks.analysed) << round;
+  }
+}
+
+// A failure of the analysis ends it: no block after is analysed, and what
+// the blocks up to it held is written before it is thrown.
 TEST_F(ReadAheadTest, AFailureOfTheAnalysisEndsItAndIsThrown) {
   std::mt19937 rng(29);
   put("LOG.BB", month(rng, 60000, false, "\r\n"));
@@ -183,17 +234,38 @@ TEST_F(ReadAheadTest, AFailureOfTheAnalysisEndsItAndIsThrown) {
     int err = 0;
     auto reader = LineReader::open(fs_, "LOG.BB", err);
     ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
-    int blocks = 0;
+    HeldBlocks blocks;
     try {
-      ahead.analyse_blocks([&](const LineBlock&) {
-        if (++blocks == fail_at) throw RunFailure("TOO MANY USERS");
-        return true;
-      });
+      ahead.analyse_blocks(blocks.analyse(fail_at), blocks.write());
       ADD_FAILURE() << "no failure thrown";
     } catch (const RunFailure& f) {
       EXPECT_STREQ(f.what(), "TOO MANY USERS");
     }
-    EXPECT_EQ(blocks, fail_at);
+    EXPECT_EQ(blocks.analysed.size(), static_cast<std::size_t>(fail_at));
+    EXPECT_EQ(blocks.written, blocks.analysed) << fail_at;
+  }
+}
+
+// A failure to write ends the reading; it is thrown after what the blocks
+// before held is written, and nothing after it is written.
+TEST_F(ReadAheadTest, AFailureToWriteEndsTheReadingAndIsThrown) {
+  std::mt19937 rng(37);
+  put("LOG.BB", month(rng, 60000, false, "\r\n"));
+  // The first block is written as it is analysed; the writing thread takes
+  // the second on.
+  for (int fail_at = 2; fail_at <= 4; ++fail_at) {
+    int err = 0;
+    auto reader = LineReader::open(fs_, "LOG.BB", err);
+    ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
+    HeldBlocks blocks;
+    try {
+      ahead.analyse_blocks(blocks.analyse(), blocks.write(fail_at));
+      ADD_FAILURE() << "no failure thrown";
+    } catch (const RunFailure& f) {
+      EXPECT_STREQ(f.what(), "PRINTER ERROR");
+    }
+    ASSERT_EQ(blocks.written.size(), static_cast<std::size_t>(fail_at));
+    EXPECT_TRUE(std::equal(blocks.written.begin(), blocks.written.end(), blocks.analysed.begin()));
   }
 }
 
