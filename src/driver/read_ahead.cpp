@@ -135,12 +135,24 @@ void LineBlock::find_facts(float first_month) {
 
 // A block on its way from a reading thread to the analysis.
 struct ReadAhead::Slot {
-  enum : int { kFree, kFilling, kReady, kAnalysed };
-  LineBlock block;
+  enum : int { kUnmade, kFree, kFilling, kReady, kAnalysed };
+  // Made by one of the threads as it starts, so that the memory is set up on
+  // several cores at once.
+  std::optional<LineBlock> block;
   bool took = false;
+  bool abandoned = false;      // no memory for the block: reading ahead ends there
   std::exception_ptr failure;  // of reading or finding the facts
   HeldOutput held;             // freed once written
-  std::atomic<int> state{kFree};
+  std::atomic<int> state{kUnmade};
+
+  void make() {
+    try {
+      block.emplace();
+    } catch (const std::bad_alloc&) {
+      // Found out by the thread that takes the slot.
+    }
+    set_state(state, kFree);
+  }
 };
 
 // The reading threads and the writing thread, stopped and joined on the way
@@ -217,11 +229,16 @@ void ReadAhead::read_into(std::vector<Slot>& slots) {
       if (!wait_for(slot->state, Slot::kFree, &stopped_)) return;
       ++taken_;
       slot->state.store(Slot::kFilling, std::memory_order_relaxed);
-      slot->took = take_next(slot->block, slot->failure);
+      if (slot->block) {
+        slot->took = take_next(*slot->block, slot->failure);
+      } else {
+        slot->abandoned = true;
+        exhausted_ = true;
+      }
     }
     if (slot->took) {
       try {
-        slot->block.find_facts(first_month_);
+        slot->block->find_facts(first_month_);
       } catch (...) {
         slot->failure = std::current_exception();
       }
@@ -278,11 +295,21 @@ bool ReadAhead::analyse_slots(Threads& threads, const Analyse& analyse, const Wr
     if (slot.failure || !slot.took) {
       if (std::exception_ptr failure = threads.finish_writing()) std::rethrow_exception(failure);
       if (slot.failure) std::rethrow_exception(slot.failure);
-      return false;
+      if (!slot.abandoned) return false;
+      // The others take nothing more: this thread reads the rest, in a block
+      // of its own if there is the memory for one.
+      std::optional<LineBlock> own;
+      try {
+        own.emplace();
+      } catch (const std::bad_alloc&) {
+        return false;  // the caller reads the lines itself
+      }
+      std::lock_guard lock(reading_);
+      return analyse_alone(analyse, *own);
     }
     bool going_on;
     try {
-      going_on = analyse(slot.block, writing ? &slot.held : nullptr);
+      going_on = analyse(*slot.block, writing ? &slot.held : nullptr);
     } catch (...) {
       // What the block held before the failure is written after the blocks
       // before it; a failure to write any of it comes first.
@@ -325,13 +352,32 @@ bool ReadAhead::analyse_blocks(const Analyse& analyse, const Write& write) {
       // another, and for the block being written.
       threads.slots = std::vector<Slot>(threads_ + 3);
       threads.readers.reserve(threads_);
-      for (unsigned i = 0; i < threads_; ++i)
-        threads.readers.emplace_back([this, &threads] { read_into(threads.slots); });
-      // Without it, the analysis writes as it goes.
-      threads.writer = std::thread([this, &threads, &write] { write_out(threads, write); });
+      // Each reading thread makes the slot of the block after the first it
+      // may take; the writing thread, or else this one, makes the others.
+      for (std::size_t i = 1; i <= threads_; ++i)
+        threads.readers.emplace_back([this, &threads, i] {
+          threads.slots[i].make();
+          read_into(threads.slots);
+        });
     } catch (...) {
       // Fewer threads share the reading; with none, this one does it all.
     }
+    const std::size_t made = threads.readers.size() + 1;
+    auto make_others = [&threads, made] {
+      for (std::size_t i = made; i < threads.slots.size(); ++i)
+        threads.slots[i].make();
+      if (!threads.slots.empty()) threads.slots[0].make();
+    };
+    try {
+      // Without it, the analysis writes as it goes.
+      if (!threads.readers.empty())
+        threads.writer = std::thread([this, &threads, &write, make_others] {
+          make_others();
+          write_out(threads, write);
+        });
+    } catch (...) {
+    }
+    if (!threads.readers.empty() && !threads.writer.joinable()) make_others();
   }
   first->find_facts(first_month_);
   if (!analyse(*first, nullptr)) return true;
