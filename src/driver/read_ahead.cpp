@@ -78,8 +78,10 @@ std::string_view last_stamp(std::string_view bytes) {
 }  // namespace
 
 unsigned reading_threads() {
-  // The calling thread has a core of its own.
-  const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+  // The calling thread has a core of its own. With one core left, the one
+  // reading thread is slower than reading the lines one by one.
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (cores < 3) return 0;
   return std::min(cores - 1, kMostThreads);
 }
 

@@ -71,8 +71,8 @@ class LineBlock {
 };
 
 // The threads to read ahead with on this machine, besides the calling one;
-// none with one core, where reading ahead only adds to the work and the
-// lines are better read one by one.
+// none with fewer than three cores, where the lines are better read one by
+// one.
 unsigned reading_threads();
 
 // What the analysis of a block leaves to be written: its line errors, and
