@@ -22,20 +22,16 @@ int find_or_add_user(AnalysisState& state, std::string_view call);
 
 // The first slot 1..NUSERS whose task_id equals task (as task_code in
 // dispatch.h gives it), or 0 when none does. Sets X. Nearly every log line
-// asks, so the answer of an index in step with the table is given inline.
+// asks, so the answer of an index in step with the table is given inline:
+// the table changes only through the calls below, which keep it in step.
 int find_user_by_task_searched(AnalysisState& state, int task);
 
 inline int find_user_by_task(AnalysisState& state, int task) {
   const UserIndex& index = state.user_index;
-  if (index.built) {
-    int x = index.first_holder[task - UserIndex::kLowestTask];
-    if (x == 0) return 0;
-    if (x <= state.NUSERS && state.USER[x][task_id] == static_cast<float>(task)) {
-      state.X = x;
-      return x;
-    }
-  }
-  return find_user_by_task_searched(state, task);
+  if (!index.built) return find_user_by_task_searched(state, task);
+  const int x = index.first_holder[task - UserIndex::kLowestTask];
+  if (x != 0) state.X = x;
+  return x;
 }
 
 // The one way the decoders change the task_id of a slot 1..NUSERS, so that
