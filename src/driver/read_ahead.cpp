@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -16,7 +15,7 @@ namespace pakstat {
 namespace {
 
 // Lines taken from the log at a time: a few thousand, whose bytes and facts
-// stay in the cache of the thread that holds them.
+// fit in the cache of a core.
 constexpr std::size_t kBlockBytes = 128 * 1024;
 // The line ends of a block are searched a mask at a time.
 constexpr std::size_t kSearch = kMaskBytes;

@@ -6,8 +6,6 @@
 #pragma once
 
 #include <atomic>
-#include <climits>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -121,6 +119,7 @@ class ReadAhead {
   bool analyse_alone(const Analyse& analyse, LineBlock& block);
   // What the writing thread does: write the slots' held output in turn.
   void write_out(Threads& threads, const Write& write);
+  // The blocks after the first, as the reading threads fill the slots.
   bool analyse_slots(Threads& threads, const Analyse& analyse, const Write& write);
 
   LineReader& log_;
