@@ -77,7 +77,7 @@ void report_corrupted(LineContext& ctx) {
   ctx.state.SIMCH = 0;
 }
 
-void follow_rare_route(LineContext& ctx, LineRoute to, const LinkLine* link) {
+void follow_rare_route(LineContext& ctx, const LineRoute& to, const LinkLine* link) {
   switch (to.route) {
     case Route::none:
       return;

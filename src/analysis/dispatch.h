@@ -99,7 +99,7 @@ inline LineRoute route_of(std::string_view line) {
 
 void report_corrupted(LineContext& ctx);
 // Every route but a counted command.
-void follow_rare_route(LineContext& ctx, LineRoute to, const LinkLine* link);
+void follow_rare_route(LineContext& ctx, const LineRoute& to, const LinkLine* link);
 
 // A counted command. Inline: seven lines in ten of a log are commands.
 inline void follow_command(LineContext& ctx, LineRoute to) {
@@ -124,7 +124,7 @@ inline void follow_route(LineContext& ctx, LineRoute to, const LinkLine* link = 
 
 // The same for a line read ahead: links are the LinkLines found for the
 // link lines from this one on, and a link line takes the first.
-inline void follow_route_ahead(LineContext& ctx, LineRoute to, const LinkLine*& links) {
+inline void follow_route_ahead(LineContext& ctx, const LineRoute& to, const LinkLine*& links) {
   if (to.route != Route::command) {
     if (to.route != Route::none) {
       follow_rare_route(ctx, to, links);
