@@ -209,17 +209,28 @@ struct HeldBlocks {
   }
 };
 
+// A reading of LOG.BB ahead with these: whether the month ended in it, or
+// the text of the failure it threw.
+std::string read_ahead_with(FileSystem& fs, const ReadAhead::Analyse& analyse,
+                            const ReadAhead::Write& write) {
+  int err = 0;
+  auto reader = LineReader::open(fs, "LOG.BB", err);
+  ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
+  try {
+    return ahead.analyse_blocks(analyse, write) ? "month over" : "all read";
+  } catch (const RunFailure& f) {
+    return f.what();
+  }
+}
+
 // What the analysis of each block held is written in the order of the
 // blocks, and all of it before the reading ends.
 TEST_F(ReadAheadTest, WritesWhatEachBlockHeldInTheOrderOfTheBlocks) {
   std::mt19937 rng(31);
   put("LOG.BB", month(rng, 60000, false, "\r\n"));
   for (int round = 0; round < 5; ++round) {
-    int err = 0;
-    auto reader = LineReader::open(fs_, "LOG.BB", err);
-    ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
     HeldBlocks blocks;
-    EXPECT_FALSE(ahead.analyse_blocks(blocks.analyse(), blocks.write()));
+    EXPECT_EQ(read_ahead_with(fs_, blocks.analyse(), blocks.write()), "all read");
     EXPECT_GT(blocks.analysed.size(), 4u);
     EXPECT_EQ(blocks.written, blocks.analysed) << round;
   }
@@ -231,16 +242,8 @@ TEST_F(ReadAheadTest, AFailureOfTheAnalysisEndsItAndIsThrown) {
   std::mt19937 rng(29);
   put("LOG.BB", month(rng, 60000, false, "\r\n"));
   for (int fail_at = 1; fail_at <= 4; ++fail_at) {
-    int err = 0;
-    auto reader = LineReader::open(fs_, "LOG.BB", err);
-    ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
     HeldBlocks blocks;
-    try {
-      ahead.analyse_blocks(blocks.analyse(fail_at), blocks.write());
-      ADD_FAILURE() << "no failure thrown";
-    } catch (const RunFailure& f) {
-      EXPECT_STREQ(f.what(), "TOO MANY USERS");
-    }
+    EXPECT_EQ(read_ahead_with(fs_, blocks.analyse(fail_at), blocks.write()), "TOO MANY USERS");
     EXPECT_EQ(blocks.analysed.size(), static_cast<std::size_t>(fail_at));
     EXPECT_EQ(blocks.written, blocks.analysed) << fail_at;
   }
@@ -254,16 +257,8 @@ TEST_F(ReadAheadTest, AFailureToWriteEndsTheReadingAndIsThrown) {
   // The first block is written as it is analysed; the writing thread takes
   // the second on.
   for (int fail_at = 2; fail_at <= 4; ++fail_at) {
-    int err = 0;
-    auto reader = LineReader::open(fs_, "LOG.BB", err);
-    ReadAhead ahead(*reader, "261101 0000", kMonth, kThreads);
     HeldBlocks blocks;
-    try {
-      ahead.analyse_blocks(blocks.analyse(), blocks.write(fail_at));
-      ADD_FAILURE() << "no failure thrown";
-    } catch (const RunFailure& f) {
-      EXPECT_STREQ(f.what(), "PRINTER ERROR");
-    }
+    EXPECT_EQ(read_ahead_with(fs_, blocks.analyse(), blocks.write(fail_at)), "PRINTER ERROR");
     ASSERT_EQ(blocks.written.size(), static_cast<std::size_t>(fail_at));
     EXPECT_TRUE(std::equal(blocks.written.begin(), blocks.written.end(), blocks.analysed.begin()));
   }
