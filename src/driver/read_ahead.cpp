@@ -225,14 +225,16 @@ void ReadAhead::read_into(std::vector<Slot>& slots) {
       std::lock_guard lock(reading_);
       if (exhausted_) return;
       slot = &slots[static_cast<std::size_t>(taken_) % slots.size()];
-      // Free once the block it held is analysed; the others wait for slots
-      // after it, so they may as well wait for the lock.
+      // Free once the block it held is analysed and written; the others wait
+      // for slots after it, so they may as well wait for the lock.
       if (!wait_for(slot->state, Slot::kFree, &stopped_)) return;
       ++taken_;
       slot->state.store(Slot::kFilling, std::memory_order_relaxed);
       if (slot->block) {
         slot->took = take_next(*slot->block, slot->failure);
       } else {
+        slot->took = false;
+        slot->failure = nullptr;
         slot->abandoned = true;
         exhausted_ = true;
       }
