@@ -1,11 +1,11 @@
 // File uploads and downloads by protocol.
 #pragma once
 
+#include <string_view>
+
 #include "analysis/line_context.h"
 
 namespace pakstat {
-
-#include <string_view>
 
 // The user field a transfer of kind xfer (1 "DB"/"db", 2 "ub"/"UB", 3 "D ",
 // 4 "U ") counts, by the protocol the line names for kinds 1 and 2; -1 when

@@ -159,6 +159,8 @@ struct ReadAhead::Slot {
 // The reading threads and the writing thread, stopped and joined on the way
 // out, whatever way that is.
 struct ReadAhead::Threads {
+  explicit Threads(ReadAhead& of) : ahead(of) {}
+
   ReadAhead& ahead;
   std::vector<Slot> slots;
   std::vector<std::thread> readers;
@@ -348,7 +350,7 @@ bool ReadAhead::analyse_blocks(const Analyse& analyse, const Write& write) {
 
   // Reading threads start only when the first block was a full one: a short
   // log is not worth starting threads for.
-  Threads threads{*this, {}, {}, {}, {}, {}, 0, false, {}};
+  Threads threads{*this};
   if (threads_ > 0 && first->size_ >= kBlockBytes / 2) {
     try {
       // Room for every reading thread to hold a block ready and fill

@@ -17,6 +17,12 @@
 namespace pakstat {
 namespace {
 
+// The counts the counter shows up to line `count`, after those up to `due`.
+inline void show_counts_to(ProgressCounter& counter, long& due, long count) {
+  for (; due <= count; due += 10)
+    counter.show(due);
+}
+
 // Counts the line and reports what its facts hold; false at the first line
 // of the following month, which ends the month unanalysed. count and due
 // (the count the counter is next drawn at) are the caller's locals: the
@@ -27,12 +33,7 @@ template <bool kShowsCount>
 inline bool count_line(LineContext& ctx, ProgressCounter& counter, long& count, long& due,
                        std::string_view line, LineFacts facts) {
   ++count;
-  if constexpr (kShowsCount) {
-    if (count == due) {
-      due += 10;
-      counter.show(count);
-    }
-  }
+  if constexpr (kShowsCount) show_counts_to(counter, due, count);
   if (facts.marks) [[unlikely]] {
     if (facts.out_of_order())
       report_line_error(ctx.errors, "TIMING ERROR IN LINE", 9, 0, count, line);
@@ -41,12 +42,6 @@ inline bool count_line(LineContext& ctx, ProgressCounter& counter, long& count, 
   ctx.lines_read = count;
   ctx.line = line;
   return true;
-}
-
-// The counts the counter shows up to line `count`, after those up to `due`.
-void show_counts_to(ProgressCounter& counter, long& due, long count) {
-  for (; due <= count; due += 10)
-    counter.show(due);
 }
 
 // The lines of a block in turn, up to the first of the following month;
