@@ -36,4 +36,11 @@ class ProgressCounter {
   long held_ = 0;
 };
 
+// Shows the count of every tenth line after `due` up to line `count`, in
+// turn, on counter if there is one; due becomes the next to show.
+inline void show_every_tenth(ProgressCounter* counter, long& due, long count) {
+  for (; due <= count; due += 10)
+    if (counter) counter->show(due);
+}
+
 }  // namespace pakstat

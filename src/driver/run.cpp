@@ -17,23 +17,17 @@
 namespace pakstat {
 namespace {
 
-// The counts the counter shows up to line `count`, after those up to `due`.
-inline void show_counts_to(ProgressCounter& counter, long& due, long count) {
-  for (; due <= count; due += 10)
-    counter.show(due);
-}
-
 // Counts the line and reports what its facts hold; false at the first line
 // of the following month, which ends the month unanalysed. count and due
 // (the count the counter is next drawn at) are the caller's locals: the
 // handlers could otherwise change them, as far as the compiler knows, and
 // every line would read them back from memory. kShowsCount is false where
-// the counter is drawn with the errors held (show_counts_to).
+// the counter is drawn with the errors held.
 template <bool kShowsCount>
 inline bool count_line(LineContext& ctx, ProgressCounter& counter, long& count, long& due,
                        std::string_view line, LineFacts facts) {
   ++count;
-  if constexpr (kShowsCount) show_counts_to(counter, due, count);
+  if constexpr (kShowsCount) show_every_tenth(&counter, due, count);
   if (facts.marks) [[unlikely]] {
     if (facts.out_of_order())
       report_line_error(ctx.errors, "TIMING ERROR IN LINE", 9, 0, count, line);
@@ -185,10 +179,10 @@ class Run {
       // On another thread, while the blocks after are analysed.
       auto write = [&](const HeldOutput& held) {
         for (const LineError& error : held.errors) {
-          show_counts_to(counter, counter_due, error.lines_read);
+          show_every_tenth(&counter, counter_due, error.lines_read);
           write_line_error(errors, error);
         }
-        show_counts_to(counter, counter_due, held.lines_read);
+        show_every_tenth(&counter, counter_due, held.lines_read);
       };
       // A failure ends the reading: nothing is analysed after one.
       month_over = ahead.analyse_blocks(analyse, write);

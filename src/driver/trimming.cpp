@@ -102,16 +102,9 @@ struct LineCount {
   ProgressCounter* counter;
   long due = 10;
 
-  void add_one() {
-    if (++read == due) {
-      due += 10;
-      if (counter) counter->show(read);
-    }
-  }
-  // Counts lines up to n, as add_one would one by one.
+  void add_one() { add_up_to(read + 1); }
   void add_up_to(long n) {
-    for (; due <= n; due += 10)
-      if (counter) counter->show(due);
+    show_every_tenth(counter, due, n);
     read = n;
   }
 };
