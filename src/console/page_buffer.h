@@ -15,8 +15,13 @@ namespace pakstat {
 class PageBuffer {
  public:
   static constexpr std::size_t kPage = 4096;
+  // Zeroed memory is for searches that look at whole blocks, past the bytes
+  // a file gave. Left as it is, the system only gives a page when it is
+  // first written, which for a small file or a writer's buffer is never.
+  enum class Start { zeroed, untouched };
 
-  explicit PageBuffer(std::size_t size) : bytes_(allocate(size)), size_(size) {}
+  explicit PageBuffer(std::size_t size, Start start = Start::zeroed)
+      : bytes_(allocate(size, start)), size_(size), start_(start) {}
 
   char* data() { return bytes_.get(); }
   const char* data() const { return bytes_.get(); }
@@ -24,7 +29,7 @@ class PageBuffer {
 
   // Makes the buffer size bytes long, keeping its first `keep` bytes.
   void resize(std::size_t size, std::size_t keep) {
-    Bytes bigger = allocate(size);
+    Bytes bigger = allocate(size, start_);
     std::memcpy(bigger.get(), bytes_.get(), keep);
     bytes_ = std::move(bigger);
     size_ = size;
@@ -36,15 +41,15 @@ class PageBuffer {
   };
   using Bytes = std::unique_ptr<char[], Free>;
 
-  // Zeroed: searches look at whole blocks, past the bytes a file gave.
-  static Bytes allocate(std::size_t size) {
+  static Bytes allocate(std::size_t size, Start start) {
     Bytes bytes(static_cast<char*>(::operator new[](size, std::align_val_t(kPage))));
-    std::memset(bytes.get(), 0, size);
+    if (start == Start::zeroed) std::memset(bytes.get(), 0, size);
     return bytes;
   }
 
   Bytes bytes_;
   std::size_t size_;
+  Start start_;
 };
 
 }  // namespace pakstat

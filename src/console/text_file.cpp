@@ -27,7 +27,7 @@ std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& 
 
 // The blocks searched may run past the bytes held, never past the buffer.
 LineReader::LineReader(FileSystem& fs, int fd)
-    : fs_(fs), fd_(fd), buffer_(kFileBufferBytes + kBlock) {}
+    : fs_(fs), fd_(fd), buffer_(kFileBufferBytes + kBlock, PageBuffer::Start::untouched) {}
 
 LineReader::~LineReader() {
   if (fd_ >= 0) fs_.close(fd_);
@@ -63,6 +63,7 @@ bool LineReader::fill() {
   if (n == 0) {
     eof_ = true;
     ctrl_z_ = end_;
+    clear_after_end();
     return false;
   }
   // Searched once per read, so that a line needs only the search for its end.
@@ -70,6 +71,7 @@ bool LineReader::fill() {
   const char* z = static_cast<const char*>(std::memchr(fresh, kCtrlZ, static_cast<std::size_t>(n)));
   end_ += static_cast<std::size_t>(n);
   ctrl_z_ = z ? static_cast<std::size_t>(z - buffer_.data()) : end_;
+  clear_after_end();
   return true;
 }
 
@@ -173,6 +175,7 @@ void LineReader::hold_again(std::string_view bytes) {
   std::memcpy(buffer_.data() + at, bytes.data(), bytes.size());
   begin_ = at;
   end_ = at + bytes.size();
+  clear_after_end();
   const char* z = static_cast<const char*>(std::memchr(buffer_.data() + at, kCtrlZ, bytes.size()));
   ctrl_z_ = z ? static_cast<std::size_t>(z - buffer_.data()) : end_;
 }

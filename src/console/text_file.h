@@ -103,6 +103,9 @@ class LineReader {
   static constexpr std::size_t kBlock = kMaskBytes;  // bytes searched at once
 
   bool fill();
+  // The buffer is not zeroed as it is made: a search past the bytes held
+  // finds zeros there all the same.
+  void clear_after_end() { std::memset(buffer_.data() + end_, 0, kBlock); }
   // Holds `bytes`, which come just before file_offset_, in place of what
   // was held.
   void hold_again(std::string_view bytes);
@@ -195,7 +198,7 @@ class OutputFile : public ByteOutput {
   std::string name_;
   // Written only when full, so that a new file is written a page-aligned
   // buffer at a time.
-  PageBuffer buffer_{kFileBufferBytes};
+  PageBuffer buffer_{kFileBufferBytes, PageBuffer::Start::untouched};
   std::size_t held_ = 0;
 };
 
