@@ -26,6 +26,7 @@
 #include "console/line_sink.h"
 #include "console/screen.h"
 #include "driver/platform.h"
+#include "driver/read_ahead.h"
 #include "driver/run.h"
 #include "driver/trimming.h"
 #include "memory_file_system.h"
@@ -160,7 +161,7 @@ void run_once(MemoryFileSystem& files, bool printing, bool removing, std::set<st
   ScriptedKeyboard keyboard;
   FixedClock clock(1000);
   StringOutput printer;
-  Platform platform{screen, keyboard, files, clock, printer};
+  Platform platform{screen, keyboard, files, clock, printer, reading_threads()};
   const int status = run_program(platform);
 
   expect(files.open_count() == 0, "a file was left open");

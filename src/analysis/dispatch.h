@@ -101,11 +101,21 @@ void report_corrupted(LineContext& ctx);
 // Every route but a counted command.
 void follow_rare_route(LineContext& ctx, const LineRoute& to, const LinkLine* link);
 
+// A command line whose task no user holds.
+inline constexpr std::string_view kCommandWithoutUser = "NOT FOUND IN LINE";
+inline constexpr int kCommandWithoutUserColour = 14;
+
+inline void report_command_without_user(ErrorOutput& out, int task, long lines_read,
+                                        std::string_view line) {
+  report_task_error(out, static_cast<float>(task), kCommandWithoutUser, kCommandWithoutUserColour,
+                    0, lines_read, line);
+}
+
 // A counted command. Inline: seven lines in ten of a log are commands.
 inline void follow_command(LineContext& ctx, LineRoute to) {
   // The command counts for the user that holds the line's task.
   const int x = user_of_task(ctx, task_of_character(static_cast<unsigned char>(to.kind)),
-                             "NOT FOUND IN LINE", 14, 0);
+                             kCommandWithoutUser, kCommandWithoutUserColour, 0);
   if (x == 0) return;
   ctx.state.USER[x][to.counter] += 1;
   if (to.counter == msgs_forwarded) count_forward_time(ctx.state, ctx.line);

@@ -46,12 +46,18 @@ std::size_t call_hash(std::string_view call) {
   return static_cast<std::size_t>(h >> 40) & (UserIndex::kCallBuckets - 1);
 }
 
+void set_first_holder(UserIndex& index, int k, int x) {
+  index.first_holder[k] = static_cast<std::int16_t>(x);
+  if (index.changes)
+    index.changes->push_back(
+        {index.line, static_cast<std::int16_t>(k), static_cast<std::int16_t>(x)});
+}
+
 void add_holder(UserIndex& index, int x, float task) {
   int k = task_key(task);
   if (k < 0) return;
   ++index.holders[k];
-  if (index.first_holder[k] == 0 || x < index.first_holder[k])
-    index.first_holder[k] = static_cast<std::int16_t>(x);
+  if (index.first_holder[k] == 0 || x < index.first_holder[k]) set_first_holder(index, k, x);
 }
 
 // Slot x no longer holds task; the next holder is a later slot.
@@ -61,14 +67,12 @@ void remove_holder(AnalysisState& state, int x, float task) {
   if (k < 0) return;
   --index.holders[k];
   if (index.first_holder[k] != x) return;
-  index.first_holder[k] = 0;
-  if (index.holders[k] == 0) return;
-  for (int y = x + 1; y <= state.NUSERS; ++y) {
-    if (state.USER[y][task_id] == task) {
-      index.first_holder[k] = static_cast<std::int16_t>(y);
-      return;
-    }
+  int next = 0;
+  if (index.holders[k] != 0) {
+    for (int y = x + 1; y <= state.NUSERS && next == 0; ++y)
+      if (state.USER[y][task_id] == task) next = y;
   }
+  set_first_holder(index, k, next);
 }
 
 // The bucket holding slot of call, or the empty bucket where it would go.
@@ -90,12 +94,21 @@ void add_call(AnalysisState& state, int x) {
 }  // namespace
 
 void rebuild_user_index(AnalysisState& state) {
-  state.user_index = UserIndex{};
+  UserIndex& index = state.user_index;
+  std::vector<HolderChange>* const changes = index.changes;
+  const std::uint32_t line = index.line;
+  index = UserIndex{};
   for (int x = 1; x <= state.NUSERS; ++x) {
-    add_holder(state.user_index, x, state.USER[x][task_id]);
+    add_holder(index, x, state.USER[x][task_id]);
     add_call(state, x);
   }
-  state.user_index.built = true;
+  index.built = true;
+  index.changes = changes;
+  index.line = line;
+  // Every entry may have changed.
+  if (changes)
+    for (int k = 0; k < UserIndex::kTasks; ++k)
+      changes->push_back({line, static_cast<std::int16_t>(k), index.first_holder[k]});
 }
 
 int indexed_slot_of_call(AnalysisState& state, std::string_view call) {

@@ -5,9 +5,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "console/byte_search.h"
 
@@ -19,10 +21,12 @@ namespace {
 constexpr std::size_t kBlockBytes = 128 * 1024;
 // The line ends of a block are searched a mask at a time.
 constexpr std::size_t kSearch = kMaskBytes;
+// The memory of a block's bytes: its lines keep their place within a page.
+constexpr std::size_t kBlockMemory = PageBuffer::kPage + kBlockBytes + kSearch;
 // While the calling thread analyses a block, the reading threads find the
-// facts of theirs, which takes them about three times as long; more than
+// facts of theirs, which takes them five to eight times as long; more than
 // this would only wait.
-constexpr unsigned kMostThreads = 4;
+constexpr unsigned kMostThreads = 8;
 // A block comes within the time one takes to analyse, and a thread that
 // sleeps for it wakes late: it is waited for awake, a few microseconds in a
 // spin, then giving way to other threads, which on a machine with fewer cores
@@ -76,6 +80,27 @@ std::string_view last_stamp(std::string_view bytes) {
 
 }  // namespace
 
+void ReadAhead::TurnLock::lock() {
+  for (int spins = 0; held.exchange(1, std::memory_order_acquire) != 0;) {
+    while (held.load(std::memory_order_relaxed) != 0) {
+      if (spins < kSpins) {
+        pause();
+      } else if (spins < kSpins + kYields) {
+        std::this_thread::yield();
+      } else {
+        // Long enough for sleeping to cost nothing that matters.
+        held.wait(1, std::memory_order_relaxed);
+      }
+      ++spins;
+    }
+  }
+}
+
+void ReadAhead::TurnLock::unlock() {
+  held.store(0, std::memory_order_release);
+  held.notify_one();
+}
+
 unsigned reading_threads() {
   // The calling thread has a core of its own. With one core left, the one
   // reading thread is slower than reading the lines one by one.
@@ -84,25 +109,74 @@ unsigned reading_threads() {
   return std::min(cores - 1, kMostThreads);
 }
 
-LineBlock::LineBlock() : bytes_(PageBuffer::kPage + kBlockBytes + kSearch) {}
+LineBlock::LineBlock(Room room) : bytes_(kBlockMemory) {
+  // Room for the lines of a block whose lines are not shorter than this on
+  // average: a slot then needs no more for any such log, and reading a long
+  // log needs no more memory than reading a short one.
+  if (room == Room::for_any_log) {
+    constexpr std::size_t kLines = kBlockBytes / 20;
+    lines_.resize(kLines);
+    quick_.resize(kLines);
+    events_.resize(kLines);
+  }
+}
 
-bool LineBlock::take(LineReader& log) {
+bool LineBlock::take(LineReader& log, PageBuffer* landing) {
   offset_ = log.offset();
-  const LineReader::Span span = log.read_whole_lines(bytes_.data(), bytes_.size() - kSearch);
+  // A block of one long line made bytes_ larger than a landing.
+  char* const to = landing ? landing->data() : bytes_.data();
+  const std::size_t room = (landing ? landing->size() : bytes_.size()) - kSearch;
+  taken_to_ = to;
+  const LineReader::Span span = log.read_whole_lines(to, room);
   if (span.size > 0) {
     begin_ = span.offset;
     size_ = span.size;
     return true;
   }
+  taken_to_ = bytes_.data();
   const std::string_view bytes = log.take_whole_lines(kBlockBytes, BlockLine::kLongest);
   if (bytes.empty()) return false;
   // Sized once, but for a block of one longer line.
   if (bytes_.size() < bytes.size() + kSearch) bytes_ = PageBuffer(bytes.size() + kSearch);
   std::memcpy(bytes_.data(), bytes.data(), bytes.size());
+  taken_to_ = bytes_.data();
   begin_ = 0;
   size_ = bytes.size();
   return true;
 }
+
+void LineBlock::settle() {
+  if (taken_to_ == bytes_.data()) return;
+  std::memcpy(bytes_.data() + begin_, taken_to_ + begin_, size_);
+  taken_to_ = bytes_.data();
+}
+
+namespace {
+
+// Room for `more` after the first `used` of v, so that they are stored
+// without a test of their own.
+template <typename T>
+T* room_for(std::vector<T>& v, std::size_t used, std::size_t more) {
+  if (v.size() < used + more) v.resize(std::max(2 * v.size(), used + more));
+  return v.data();
+}
+
+// The day and hour of a forward, when both are two digits within the table
+// of forwards; the analysis reads any other's columns itself.
+bool forward_cell(std::string_view line, QuickCommand& to) {
+  if (line.size() < 9) return false;
+  auto digit = [&](std::size_t i) { return static_cast<unsigned char>(line[i]) - 0u - '0'; };
+  const unsigned d1 = digit(4), d2 = digit(5), h1 = digit(7), h2 = digit(8);
+  if (d1 > 9 || d2 > 9 || h1 > 9 || h2 > 9) return false;
+  const unsigned day = d1 * 10 + d2, hour = h1 * 10 + h2;
+  if (day >= std::tuple_size_v<DayHourTable> || hour >= std::tuple_size_v<DayHourTable::value_type>)
+    return false;
+  to.day = static_cast<std::uint8_t>(day);
+  to.hour = static_cast<std::uint8_t>(hour);
+  return true;
+}
+
+}  // namespace
 
 void LineBlock::find_facts(float first_month) {
   FactsFinder finder(stamp_before_, first_month);
@@ -110,14 +184,13 @@ void LineBlock::find_facts(float first_month) {
   const char* data = bytes_.data();
   const std::size_t end = begin_ + size_;
   std::size_t begin = begin_;
-  std::size_t count = 0;
+  std::size_t count = 0, quick = 0, events = 0;
   std::size_t other_end = SIZE_MAX;  // the first line end not CR LF
   for (std::size_t at = begin_; at < end; at += kSearch) {
-    // Room for as many lines as the window can end, so that a line is
-    // stored without a test of its own.
-    if (lines_.size() < count + kSearch)
-      lines_.resize(std::max(2 * lines_.size(), count + kSearch));
-    BlockLine* const out = lines_.data();
+    // Room for as many lines as the window can end.
+    BlockLine* const out = room_for(lines_, count, kSearch);
+    QuickCommand* const quick_out = room_for(quick_, quick, kSearch);
+    BlockEvent* const event_out = room_for(events_, events, kSearch);
     for (std::uint64_t lfs = byte_mask_before(data + at, end - at, '\n'); lfs; lfs &= lfs - 1) {
       const std::size_t lf = at + static_cast<std::size_t>(std::countr_zero(lfs));
       const bool cr_lf = lf > begin && data[lf - 1] == '\r';
@@ -125,12 +198,30 @@ void LineBlock::find_facts(float first_month) {
       const std::size_t size = lf - begin - cr_lf;
       const std::string_view line(data + begin, size);
       const LineFacts facts = finder.next(line);
-      out[count++] = {data + begin, static_cast<std::uint32_t>(size), facts};
-      if (is_link_route(facts.route.route)) links_.push_back(link_line(line, facts.route.route));
+      out[count] = {data + begin, static_cast<std::uint32_t>(size), facts};
+      const LineRoute route = facts.route;
+      bool counted_quickly = false;
+      if (route.route == Route::command && !facts.marks) {
+        QuickCommand& q = quick_out[quick];
+        q = {static_cast<std::uint32_t>(count),
+             static_cast<std::uint8_t>(task_of_character(static_cast<unsigned char>(route.kind)) -
+                                       UserIndex::kLowestTask),
+             static_cast<std::uint8_t>(route.counter), 0, 0};
+        counted_quickly = route.counter != msgs_forwarded || forward_cell(line, q);
+        quick += counted_quickly;
+      }
+      if (!counted_quickly && (route.route != Route::none || facts.marks)) {
+        event_out[events++] = {static_cast<std::uint32_t>(count),
+                               static_cast<std::uint32_t>(quick)};
+        if (is_link_route(route.route)) links_.push_back(link_line(line, route.route));
+      }
+      ++count;
       begin = lf + 1;
     }
   }
   line_count_ = count;
+  quick_count_ = quick;
+  event_count_ = events;
   cr_lf_lines_ = std::min(other_end, count);
 }
 
@@ -148,7 +239,7 @@ struct ReadAhead::Slot {
 
   void make() {
     try {
-      block.emplace();
+      block.emplace(LineBlock::Room::for_any_log);
     } catch (const std::bad_alloc&) {
       // Found out by the thread that takes the slot.
     }
@@ -203,17 +294,17 @@ ReadAhead::ReadAhead(LineReader& log, std::string_view stamp_before, float first
                      unsigned threads)
     : log_(log), first_month_(first_month), threads_(threads), stamp_before_(stamp_before) {}
 
-bool ReadAhead::take_next(LineBlock& block, std::exception_ptr& failure) {
+bool ReadAhead::take_next(LineBlock& block, std::exception_ptr& failure, PageBuffer* landing) {
   failure = nullptr;
   block.stamp_before_ = stamp_before_;
   bool took = false;
   try {
-    took = block.take(log_);
+    took = block.take(log_, landing);
   } catch (...) {
     failure = std::current_exception();
   }
   if (took) {
-    stamp_before_ = last_stamp({block.bytes_.data() + block.begin_, block.size_});
+    stamp_before_ = last_stamp(block.taken());
   } else {
     exhausted_ = true;
   }
@@ -221,6 +312,15 @@ bool ReadAhead::take_next(LineBlock& block, std::exception_ptr& failure) {
 }
 
 void ReadAhead::read_into(std::vector<Slot>& slots) {
+  // The log is read here, then moved into the slot: a read into memory other
+  // cores have read from takes the system two or three times as long, and
+  // the reading is done in turn, the moving at the same time.
+  std::optional<PageBuffer> landing;
+  try {
+    landing.emplace(kBlockMemory);
+  } catch (const std::bad_alloc&) {
+    // The lines are read straight into the slots.
+  }
   for (;;) {
     Slot* slot;
     {
@@ -233,7 +333,7 @@ void ReadAhead::read_into(std::vector<Slot>& slots) {
       ++taken_;
       slot->state.store(Slot::kFilling, std::memory_order_relaxed);
       if (slot->block) {
-        slot->took = take_next(*slot->block, slot->failure);
+        slot->took = take_next(*slot->block, slot->failure, landing ? &*landing : nullptr);
       } else {
         slot->took = false;
         slot->failure = nullptr;
@@ -242,6 +342,7 @@ void ReadAhead::read_into(std::vector<Slot>& slots) {
       }
     }
     if (slot->took) {
+      slot->block->settle();
       try {
         slot->block->find_facts(first_month_);
       } catch (...) {
@@ -279,7 +380,7 @@ void ReadAhead::write_out(Threads& threads, const Write& write) {
     }
     Slot& slot = threads.slot(n);
     try {
-      write(slot.held);
+      write(*slot.block, slot.held);
     } catch (...) {
       threads.write_failure = std::current_exception();
       // Nothing after it is analysed.
@@ -319,7 +420,7 @@ bool ReadAhead::analyse_slots(Threads& threads, const Analyse& analyse, const Wr
       // What the block held before the failure is written after the blocks
       // before it; a failure to write any of it comes first.
       if (std::exception_ptr failure = threads.finish_writing()) std::rethrow_exception(failure);
-      if (writing) write(slot.held);
+      if (writing) write(*slot.block, slot.held);
       throw;
     }
     if (writing) {

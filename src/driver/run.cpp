@@ -9,6 +9,7 @@
 #include "analysis/dispatch.h"
 #include "console/failure.h"
 #include "console/progress_counter.h"
+#include "driver/block_analysis.h"
 #include "driver/read_ahead.h"
 #include "driver/settings.h"
 #include "driver/trimming.h"
@@ -16,50 +17,6 @@
 
 namespace pakstat {
 namespace {
-
-// Counts the line and reports what its facts hold; false at the first line
-// of the following month, which ends the month unanalysed. count and due
-// (the count the counter is next drawn at) are the caller's locals: the
-// handlers could otherwise change them, as far as the compiler knows, and
-// every line would read them back from memory. kShowsCount is false where
-// the counter is drawn with the errors held.
-template <bool kShowsCount>
-inline bool count_line(LineContext& ctx, ProgressCounter& counter, long& count, long& due,
-                       std::string_view line, LineFacts facts) {
-  ++count;
-  if constexpr (kShowsCount) show_every_tenth(&counter, due, count);
-  if (facts.marks) [[unlikely]] {
-    if (facts.out_of_order())
-      report_line_error(ctx.errors, "TIMING ERROR IN LINE", 9, 0, count, line);
-    if (facts.next_month()) return false;
-  }
-  ctx.lines_read = count;
-  ctx.line = line;
-  return true;
-}
-
-// The lines of a block in turn, up to the first of the following month;
-// gives how many were analysed. A function of its own, so that what the loop
-// reads on every line is held in registers, not read back from a closure.
-// counter_due is not touched unless kShowsCount.
-template <bool kShowsCount>
-std::size_t analyse_block(const LineBlock& block, LineContext& ctx, ProgressCounter& counter,
-                          long& lines_read, long& counter_due) {
-  long count = lines_read;
-  long due = 0;
-  if constexpr (kShowsCount) due = counter_due;
-  const std::span<const BlockLine> lines = block.lines();
-  const LinkLine* links = block.links();
-  std::size_t i = 0;
-  for (; i < lines.size(); ++i) {
-    const BlockLine& l = lines[i];
-    if (!count_line<kShowsCount>(ctx, counter, count, due, block.line(l), l.facts)) break;
-    follow_route_ahead(ctx, l.facts.route, links);
-  }
-  lines_read = count;
-  if constexpr (kShowsCount) counter_due = due;
-  return i;
-}
 
 class Run {
  public:
@@ -154,7 +111,7 @@ class Run {
     long counter_due = 10;
     std::string last_stamp = run_.last_timestamp;
     bool month_over = false;
-    if (const unsigned threads = reading_threads(); threads > 0) {
+    if (const unsigned threads = p_.reading_threads; threads > 0) {
       bool all_cr_lf = true;  // every line so far ends with CR LF
       ReadAhead ahead(*log_, last_stamp, first_month, threads);
       auto analyse = [&](const LineBlock& block, HeldOutput* held) {
@@ -162,11 +119,11 @@ class Run {
         std::size_t analysed;
         if (held) {
           analysis_errors.held = &held->errors;
-          analysed = analyse_block<false>(block, ctx, counter, lines_read, counter_due);
+          analysed = analyse_block<true>(block, ctx, counter, lines_read, counter_due, held);
           analysis_errors.held = nullptr;
           held->lines_read = lines_read;
         } else {
-          analysed = analyse_block<true>(block, ctx, counter, lines_read, counter_due);
+          analysed = analyse_block<false>(block, ctx, counter, lines_read, counter_due, nullptr);
         }
         if (analysed > 0) last_stamp = block.line(lines[analysed - 1]).substr(0, 11);
         const bool month_ends = analysed < lines.size();
@@ -177,15 +134,13 @@ class Run {
         return !month_ends;
       };
       // On another thread, while the blocks after are analysed.
-      auto write = [&](const HeldOutput& held) {
-        for (const LineError& error : held.errors) {
-          show_every_tenth(&counter, counter_due, error.lines_read);
-          write_line_error(errors, error);
-        }
-        show_every_tenth(&counter, counter_due, held.lines_read);
+      const auto counts = std::make_unique<CommandCounts>();
+      auto write = [&](const LineBlock& block, const HeldOutput& held) {
+        write_held(block, held, errors, counter, counter_due, *counts);
       };
       // A failure ends the reading: nothing is analysed after one.
       month_over = ahead.analyse_blocks(analyse, write);
+      add_command_counts(*state_, *counts);
     }
     // What could not be read ahead, if anything was: a line that ends at a
     // Ctrl-Z or without a line end, and a Ctrl-Z.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/clock.h"
 #include "console/file_system.h"
@@ -43,6 +44,24 @@ struct RowWatch : ScreenListener {
   }
 };
 
+// Every row a screen shows in turn: the rows that scroll off it and those of
+// every screen cleared, with their colours.
+class ScreenHistory : public ScreenListener {
+ public:
+  explicit ScreenHistory(bool live) : live_(live) {}
+  void scrolled_off(const ScreenRow& row) override { rows.push_back(row); }
+  void clearing(const Screen& s) override {
+    for (int r = 1; r <= Screen::kRows; ++r)
+      rows.push_back(s.row_cells(r));
+  }
+  void changed(const Screen&) override {}
+  bool watches_live() const override { return live_; }
+  std::vector<ScreenRow> rows;
+
+ private:
+  bool live_;
+};
+
 // A clock that stands still until told to move.
 class StepClock : public Clock {
  public:
@@ -63,7 +82,7 @@ class BoardFixture : public ::testing::Test, protected ScratchDir {
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
   int run() {
-    Platform p{screen_, keys_, *files_, clock_, printer_};
+    Platform p{screen_, keys_, *files_, clock_, printer_, reading_threads_};
     return run_program(p);
   }
 
@@ -72,6 +91,8 @@ class BoardFixture : public ::testing::Test, protected ScratchDir {
   ScriptedKeyboard keys_;
   StepClock clock_;
   StringOutput printer_;
+  // As on a machine of four cores, whatever this one has.
+  unsigned reading_threads_ = 3;
 };
 
 }  // namespace pakstat

@@ -10,23 +10,6 @@
 namespace pakstat {
 namespace {
 
-// The rows a transcript writes, with their colours.
-class History : public ScreenListener {
- public:
-  explicit History(bool live) : live_(live) {}
-  void scrolled_off(const ScreenRow& row) override { rows.push_back(row); }
-  void clearing(const Screen& s) override {
-    for (int r = 1; r <= Screen::kRows; ++r)
-      rows.push_back(s.row_cells(r));
-  }
-  void changed(const Screen&) override {}
-  bool watches_live() const override { return live_; }
-  std::vector<ScreenRow> rows;
-
- private:
-  bool live_;
-};
-
 // Commands of pseudo-user task 1 with, among them, line errors of many
 // lengths, lines out of time order, and transfers of kind 1 naming no
 // protocol, which set a colour on the screen even when printing. The first
@@ -55,7 +38,7 @@ class HeldCounter : public BoardFixture {
   std::vector<ScreenRow> history(bool live, bool remove, bool print) {
     put("LOG.BB", busy_month());
     settings("LOG.BB", remove, print);
-    History h(live);
+    ScreenHistory h(live);
     screen_ = Screen();
     screen_.set_listener(&h);
     EXPECT_EQ(run(), 0);

@@ -113,7 +113,7 @@ class ReadAheadTest : public ::testing::Test, protected ScratchDir {
           }
           return true;
         },
-        [](const HeldOutput&) {});
+        [](const LineBlock&, const HeldOutput&) {});
     if (!month_over) read_one_by_one(*reader, last_stamp, all);
     return all;
   }
@@ -168,7 +168,7 @@ TEST_F(ReadAheadTest, AFailedReadIsThrownAfterTheLinesBeforeIt) {
                          got.push_back(seen(block.line(l), l.facts));
                        return true;
                      },
-                     [](const HeldOutput&) {}),
+                     [](const LineBlock&, const HeldOutput&) {}),
                  RunFailure)
         << n;
     ASSERT_LE(got.size(), want.size());
@@ -201,7 +201,7 @@ struct HeldBlocks {
     };
   }
   ReadAhead::Write write(int fail_at = 0) {
-    return [this, fail_at](const HeldOutput& held) {
+    return [this, fail_at](const LineBlock&, const HeldOutput& held) {
       ASSERT_EQ(held.errors.size(), 1u);
       written.push_back(held.errors[0].lines_read);
       if (static_cast<int>(written.size()) == fail_at) throw RunFailure("PRINTER ERROR");

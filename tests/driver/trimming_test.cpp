@@ -63,7 +63,7 @@ TEST_F(TrimmingTest, AFailureAtAnyOperationLosesNoLineAndTheNextRunFinishesTheJo
           FaultyFileSystem faulty(*files_, kind, n, err);
           Screen screen;
           ScriptedKeyboard keys;
-          Platform p{screen, keys, faulty, clock_, printer_};
+          Platform p{screen, keys, faulty, clock_, printer_, reading_threads_};
           int status = run_program(p);
           std::string where = "kind " + std::to_string(kind) + " error " + std::to_string(err) +
                               " at operation " + std::to_string(n) + " line end " +
@@ -145,7 +145,7 @@ TEST_F(TrimmingTest, LinesTheBoardWritesWhileTheLogIsTrimmedAreKept) {
     settings("LOG.BB", true);
     put("LOG.BB", log_lines(end));
     BoardStillRunning board(*files_);
-    Platform p{screen_, keys_, board, clock_, printer_};
+    Platform p{screen_, keys_, board, clock_, printer_, reading_threads_};
     EXPECT_EQ(run_program(p), 0);
     EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\r\n");
     EXPECT_EQ(get("LOG.BAK"), log_lines(end));

@@ -1,0 +1,34 @@
+#include "driver/command_counts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pakstat {
+
+float plus_ones(float v, std::uint32_t n) {
+  // From 2^24 on, adding 1 to a float leaves it as it is.
+  constexpr float kLastCounted = 16777216.0f;
+  if (v >= 0 && v <= kLastCounted && v == std::floor(v))
+    return static_cast<float>(
+        std::min(static_cast<double>(v) + static_cast<double>(n), double{kLastCounted}));
+  if (std::isnan(v)) return v;
+  for (; n > 0; --n) {
+    const float more = v + 1;
+    if (more == v) break;
+    v = more;
+  }
+  return v;
+}
+
+void add_command_counts(AnalysisState& state, const CommandCounts& counts) {
+  for (std::size_t x = 0; x < counts.users.size(); ++x)
+    for (std::size_t f = 0; f < counts.users[x].size(); ++f)
+      if (counts.users[x][f] != 0)
+        state.USER[x][f] = plus_ones(state.USER[x][f], counts.users[x][f]);
+  for (std::size_t d = 0; d < counts.forwards.size(); ++d)
+    for (std::size_t h = 0; h < counts.forwards[d].size(); ++h)
+      if (counts.forwards[d][h] != 0)
+        state.FWDS[d][h] = plus_ones(state.FWDS[d][h], counts.forwards[d][h]);
+}
+
+}  // namespace pakstat
