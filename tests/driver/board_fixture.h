@@ -62,6 +62,15 @@ class ScreenHistory : public ScreenListener {
   bool live_;
 };
 
+// The characters of the rows, one after another.
+inline std::string text_of(const std::vector<ScreenRow>& rows) {
+  std::string s;
+  for (const ScreenRow& row : rows)
+    for (const Cell& c : row)
+      s += static_cast<char>(c.ch);
+  return s;
+}
+
 // A clock that stands still until told to move.
 class StepClock : public Clock {
  public:

@@ -53,14 +53,6 @@ class HeldCounter : public BoardFixture {
   }
 };
 
-std::string text_of(const std::vector<ScreenRow>& rows) {
-  std::string s;
-  for (const ScreenRow& row : rows)
-    for (const Cell& c : row)
-      s += static_cast<char>(c.ch);
-  return s;
-}
-
 TEST_F(HeldCounter, AnUnwatchedScreenGoesThroughTheStatesOfAWatchedOne) {
   for (bool remove : {false, true}) {
     for (bool print : {false, true}) {

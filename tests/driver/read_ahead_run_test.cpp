@@ -88,14 +88,6 @@ class ReadAheadRun : public BoardFixture {
   }
 };
 
-std::string text_of(const std::vector<ScreenRow>& rows) {
-  std::string s;
-  for (const ScreenRow& row : rows)
-    for (const Cell& c : row)
-      s += static_cast<char>(c.ch);
-  return s;
-}
-
 TEST_F(ReadAheadRun, IsTheRunOfTheMonthReadLineByLine) {
   const std::string log = mixed_month(30000);
   ASSERT_GT(log.size(), 5u * 128 * 1024);  // several blocks read ahead
