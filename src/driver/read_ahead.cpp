@@ -27,6 +27,9 @@ constexpr std::size_t kBlockMemory = PageBuffer::kPage + kBlockBytes + kSearch;
 // facts of theirs, which takes them five to eight times as long; more than
 // this would only wait.
 constexpr unsigned kMostThreads = 8;
+// Reading threads the calling thread starts itself; the writing thread
+// starts the others.
+constexpr std::size_t kStartedHere = 3;
 // A block comes within the time one takes to analyse, and a thread that
 // sleeps for it wakes late: it is waited for awake, a few microseconds in a
 // spin, then giving way to other threads, which on a machine with fewer cores
@@ -283,10 +286,11 @@ struct ReadAhead::Threads {
     return write_failure;
   }
   ~Threads() {
+    // The writing thread may start reading threads: it is joined first.
     finish_writing();
     ahead.stop(slots);
     for (std::thread& t : readers)
-      t.join();
+      if (t.joinable()) t.join();
   }
 };
 
@@ -351,6 +355,13 @@ void ReadAhead::read_into(std::vector<Slot>& slots) {
     }
     set_state(slot->state, Slot::kReady);
   }
+}
+
+std::thread ReadAhead::reader(Threads& threads, std::size_t i) {
+  return std::thread([this, &threads, i] {
+    threads.slots[i + 1].make();
+    read_into(threads.slots);
+  });
 }
 
 void ReadAhead::stop(std::vector<Slot>& slots) {
@@ -452,42 +463,48 @@ bool ReadAhead::analyse_blocks(const Analyse& analyse, const Write& write) {
   // Reading threads start only when the first block was a full one: a short
   // log is not worth starting threads for.
   Threads threads{*this};
+  std::size_t started = 0;  // reading threads started here
   if (threads_ > 0 && first->size_ >= kBlockBytes / 2) {
     try {
       // Room for every reading thread to hold a block ready and fill
       // another, and for the block being written.
       threads.slots = std::vector<Slot>(threads_ + 3);
-      threads.readers.reserve(threads_);
-      // Each reading thread makes the slot of the block after the first it
-      // may take; the writing thread, or else this one, makes the others.
-      for (std::size_t i = 1; i <= threads_; ++i)
-        threads.readers.emplace_back([this, &threads, i] {
-          threads.slots[i].make();
-          read_into(threads.slots);
-        });
+      threads.readers.resize(threads_);
+      // Starting a thread takes a while: this one starts a few and the
+      // writing thread the others, while this one analyses the first block.
+      for (; started < std::min<std::size_t>(threads_, kStartedHere); ++started)
+        threads.readers[started] = reader(threads, started);
     } catch (...) {
       // Fewer threads share the reading; with none, this one does it all.
     }
-    const std::size_t made = threads.readers.size() + 1;
-    auto make_others = [&threads, made] {
-      for (std::size_t i = made; i < threads.slots.size(); ++i)
+    // Each reading thread makes the slot of the block after the first it
+    // may take; the writing thread, or else this one, makes the others.
+    auto make_others = [&threads](std::size_t made) {
+      for (std::size_t i = made + 1; i < threads.slots.size(); ++i)
         threads.slots[i].make();
-      if (!threads.slots.empty()) threads.slots[0].make();
+      threads.slots[0].make();
     };
     try {
       // Without it, the analysis writes as it goes.
-      if (!threads.readers.empty())
-        threads.writer = std::thread([this, &threads, &write, make_others] {
-          make_others();
+      if (started > 0)
+        threads.writer = std::thread([this, &threads, &write, make_others, started] {
+          std::size_t made = started;
+          try {
+            if (made == kStartedHere)
+              for (; made < threads_; ++made)
+                threads.readers[made] = reader(threads, made);
+          } catch (...) {
+          }
+          make_others(made);
           write_out(threads, write);
         });
     } catch (...) {
     }
-    if (!threads.readers.empty() && !threads.writer.joinable()) make_others();
+    if (started > 0 && !threads.writer.joinable()) make_others(started);
   }
   first->find_facts(first_month_);
   if (!analyse(*first, nullptr)) return true;
-  if (threads.readers.empty()) return analyse_alone(analyse, *first);
+  if (started == 0) return analyse_alone(analyse, *first);
   first.reset();
   return analyse_slots(threads, analyse, write);
 }

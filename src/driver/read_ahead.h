@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "analysis/connections.h"
@@ -139,6 +140,8 @@ class ReadAhead {
   // is left or the reading failed (then failure holds why). Called by one
   // thread at a time.
   bool take_next(LineBlock& block, std::exception_ptr& failure, PageBuffer* landing = nullptr);
+  // Reading thread i (from 0): it makes slot i + 1, then reads.
+  std::thread reader(Threads& threads, std::size_t i);
   // What a reading thread does: fill the slots, in turn with the others.
   void read_into(std::vector<Slot>& slots);
   // Every reading thread leaves its slot.
