@@ -157,7 +157,8 @@ class BlockAnalysis {
 template <bool kHeld>
 std::size_t analyse_block(const LineBlock& block, LineContext& ctx, ProgressCounter& counter,
                           long& lines_read, long& counter_due, HeldOutput* held) {
-  BlockAnalysis<kHeld> analysis(block, ctx, counter, lines_read, counter_due, held);
+  // With held output, counter_due belongs to the writing thread.
+  BlockAnalysis<kHeld> analysis(block, ctx, counter, lines_read, kHeld ? 0 : counter_due, held);
   const std::size_t analysed = analysis.run();
   lines_read = analysis.lines_read();
   if constexpr (!kHeld) counter_due = analysis.counter_due();
