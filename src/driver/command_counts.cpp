@@ -21,10 +21,12 @@ float plus_ones(float v, std::uint32_t n) {
 }
 
 void add_command_counts(AnalysisState& state, const CommandCounts& counts) {
-  for (std::size_t x = 0; x < counts.users.size(); ++x)
-    for (std::size_t f = 0; f < counts.users[x].size(); ++f)
-      if (counts.users[x][f] != 0)
-        state.USER[x][f] = plus_ones(state.USER[x][f], counts.users[x][f]);
+  for (int x = 0; x < kUserSlots; ++x)
+    for (int f = CommandCounts::kFirstField;
+         f < CommandCounts::kFirstField + CommandCounts::kFields; ++f)
+      if (const std::uint32_t n = counts.of(x, f); n != 0)
+        state.USER[static_cast<std::size_t>(x)][static_cast<std::size_t>(f)] =
+            plus_ones(state.USER[static_cast<std::size_t>(x)][static_cast<std::size_t>(f)], n);
   for (std::size_t d = 0; d < counts.forwards.size(); ++d)
     for (std::size_t h = 0; h < counts.forwards[d].size(); ++h)
       if (counts.forwards[d][h] != 0)

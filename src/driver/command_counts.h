@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/commands.h"
 #include "analysis/state.h"
 #include "analysis/user_index.h"
 
@@ -31,15 +32,37 @@ struct QuickCommand {
 };
 static_assert(UserIndex::kTasks <= 256, "a task key is a byte");
 
+// Every field a command counts is one CommandCounts keeps.
+constexpr bool commands_count_kept_fields() {
+  auto kept = [](int f) { return f >= msgs_read && f <= down_ascii; };
+  for (const auto& c : command_tables::kOneCharacterCommands)
+    if (!kept(c.counter)) return false;
+  for (const auto& c : command_tables::kTwoCharacterCommands)
+    if (!kept(c.counter)) return false;
+  return true;
+}
+static_assert(commands_count_kept_fields());
+
 // Who held each task as a block began, and the changes its lines made.
 struct HolderTrail {
   std::array<std::int16_t, UserIndex::kTasks> at_start{};
   std::vector<HolderChange> changes;  // in the order of the lines
 };
 
-// Counts not yet added to the state.
+// Counts not yet added to the state. Only the fields commands count are
+// kept, so that the table of users stays in the cache nearest the core.
 struct CommandCounts {
-  std::array<std::array<std::uint32_t, kUserFields>, kUserSlots> users{};
+  static constexpr int kFirstField = msgs_read;
+  static constexpr int kFields = down_ascii - kFirstField + 1;
+
+  std::uint32_t& of(int x, int field) {
+    return users[static_cast<std::size_t>(x)][static_cast<std::size_t>(field - kFirstField)];
+  }
+  std::uint32_t of(int x, int field) const {
+    return users[static_cast<std::size_t>(x)][static_cast<std::size_t>(field - kFirstField)];
+  }
+
+  std::array<std::array<std::uint32_t, kFields>, kUserSlots> users{};
   std::array<std::array<std::uint32_t, std::tuple_size_v<DayHourTable::value_type>>,
              std::tuple_size_v<DayHourTable>>
       forwards{};
@@ -66,7 +89,7 @@ void count_quick_commands(std::span<const QuickCommand> commands, const HolderTr
       no_user(c);
       continue;
     }
-    count_one(counts.users[static_cast<std::size_t>(x)][c.counter]);
+    count_one(counts.of(x, c.counter));
     if (c.counter == msgs_forwarded) count_one(counts.forwards[c.day][c.hour]);
   }
 }

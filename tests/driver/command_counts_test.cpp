@@ -48,11 +48,11 @@ TEST(CommandCounts, EachCommandCountsForTheHolderOfItsTaskAtItsLine) {
   std::vector<std::uint32_t> without_user;
   count_quick_commands(commands, trail, *counts,
                        [&](const QuickCommand& c) { without_user.push_back(c.line); });
-  EXPECT_EQ(counts->users[7][msgs_read], 1u);
-  EXPECT_EQ(counts->users[9][msgs_read], 2u);
-  EXPECT_EQ(counts->users[9][msgs_forwarded], 1u);
+  EXPECT_EQ(counts->of(7, msgs_read), 1u);
+  EXPECT_EQ(counts->of(9, msgs_read), 2u);
+  EXPECT_EQ(counts->of(9, msgs_forwarded), 1u);
   EXPECT_EQ(counts->forwards[30][24], 1u);
-  EXPECT_EQ(counts->users[8][msgs_killed], 1u);
+  EXPECT_EQ(counts->of(8, msgs_killed), 1u);
   EXPECT_EQ(without_user, std::vector<std::uint32_t>{1});
 
   AnalysisState state;
