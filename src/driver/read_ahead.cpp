@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -259,31 +258,40 @@ struct ReadAhead::Threads {
   std::vector<Slot> slots;
   std::vector<std::thread> readers;
   std::thread writer;
-  // Between the analysis and the writing thread: a block at a time, so a
-  // lock will do.
-  std::mutex writing;
-  std::condition_variable analysed_more;
-  long analysed = 0;  // the last block analysed
-  bool over = false;  // no block will be analysed after it
+  // The last block analysed, from the analysis to the writing thread, with
+  // kOver set once no block will be analysed after it. The writing thread
+  // waits for it awake, like the others, so that telling it costs the
+  // analysis no call to the system.
+  static constexpr long kOver = 1L << 62;
+  std::atomic<long> analysed{0};
   std::exception_ptr write_failure;
 
   Slot& slot(long n) { return slots[static_cast<std::size_t>(n) % slots.size()]; }
   void tell_analysed(long n) {
-    {
-      std::lock_guard lock(writing);
-      analysed = n;
-    }
-    analysed_more.notify_one();
+    analysed.store(n, std::memory_order_release);
+    analysed.notify_one();
   }
   // Waits until every block analysed is written; gives a failure to write.
   std::exception_ptr finish_writing() {
-    {
-      std::lock_guard lock(writing);
-      over = true;
-    }
-    analysed_more.notify_one();
+    analysed.fetch_or(kOver, std::memory_order_release);
+    analysed.notify_one();
     if (writer.joinable()) writer.join();
     return write_failure;
+  }
+  // Waits until block n is analysed; false when none will be.
+  bool wait_analysed(long n) {
+    for (int spins = 0;; ++spins) {
+      const long now = analysed.load(std::memory_order_acquire);
+      if ((now & ~kOver) >= n) return true;
+      if (now & kOver) return false;
+      if (spins < kSpins) {
+        pause();
+      } else if (spins < kSpins + kYields) {
+        std::this_thread::yield();
+      } else {
+        analysed.wait(now, std::memory_order_acquire);
+      }
+    }
   }
   ~Threads() {
     // The writing thread may start reading threads: it is joined first.
@@ -384,11 +392,7 @@ bool ReadAhead::analyse_alone(const Analyse& analyse, LineBlock& block) {
 
 void ReadAhead::write_out(Threads& threads, const Write& write) {
   for (long n = 1;; ++n) {
-    {
-      std::unique_lock lock(threads.writing);
-      threads.analysed_more.wait(lock, [&] { return threads.analysed >= n || threads.over; });
-      if (threads.analysed < n) return;
-    }
+    if (!threads.wait_analysed(n)) return;
     Slot& slot = threads.slot(n);
     try {
       write(*slot.block, slot.held);
