@@ -11,6 +11,8 @@
 #include "analysis/users.h"
 
 namespace pakstat {
+
+constexpr std::string_view kTransferWithoutUser = "NOT FOUND (FILE TRANSFER)";
 namespace {
 
 enum class Protocol { none, xmodem, ymodem, yapp };
@@ -91,6 +93,11 @@ void report_undecodable(LineContext& ctx, int xfer) {
 
 }  // namespace
 
+void report_transfer_without_user(ErrorOutput& out, int task, long lines_read,
+                                  std::string_view line) {
+  report_task_error(out, static_cast<float>(task), kTransferWithoutUser, 14, 1, lines_read, line);
+}
+
 int transfer_counter(std::string_view line, int xfer) {
   if (xfer == 3) return up_ascii;
   if (xfer == 4) return down_ascii;
@@ -109,7 +116,7 @@ int transfer_counter(std::string_view line, int xfer) {
 }
 
 void count_file_transfer(LineContext& ctx, int xfer, int counter) {
-  const int x = user_of_line(ctx, "NOT FOUND (FILE TRANSFER)", 14, 1);
+  const int x = user_of_line(ctx, kTransferWithoutUser, 14, 1);
   if (x == 0) return;
   if (counter < 0) return report_undecodable(ctx, xfer);
   ctx.state.USER[x][counter] += 1;

@@ -16,4 +16,8 @@ int transfer_counter(std::string_view line, int xfer);
 // the line; counter is its transfer_counter.
 void count_file_transfer(LineContext& ctx, int xfer, int counter);
 
+// The report of a transfer line whose task no user holds.
+void report_transfer_without_user(ErrorOutput& out, int task, long lines_read,
+                                  std::string_view line);
+
 }  // namespace pakstat

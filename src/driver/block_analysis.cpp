@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "analysis/transfers.h"
+
 namespace pakstat {
 
 void write_held(const LineBlock& block, const HeldOutput& held, ErrorOutput& errors,
@@ -19,8 +21,11 @@ void write_held(const LineBlock& block, const HeldOutput& held, ErrorOutput& err
                          const long count = held.lines_before + c.line + 1;
                          write_errors_before(count);
                          show_every_tenth(&counter, counter_due, count);
-                         report_command_without_user(errors, c.task(), count,
-                                                     block.line(block.lines()[c.line]));
+                         const std::string_view line = block.line(block.lines()[c.line]);
+                         if (c.transfer)
+                           report_transfer_without_user(errors, c.task(), count, line);
+                         else
+                           report_command_without_user(errors, c.task(), count, line);
                        });
   write_errors_before(LONG_MAX);
   show_every_tenth(&counter, counter_due, held.lines_read);

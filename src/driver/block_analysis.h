@@ -134,7 +134,7 @@ class BlockAnalysis {
         const BlockLine& l = block_.lines()[c.line];
         long count = base_ + c.line;
         count_line<true>(ctx_, counter_, count, due_, block_.line(l), l.facts);
-        follow_command(ctx_, l.facts.route);
+        follow_route(ctx_, l.facts.route);
         continue;
       }
       state.USER[x][c.counter] += 1;

@@ -1,10 +1,10 @@
-// Counting the commands of a block apart from the analysis of its other
-// lines, on another thread. Which user a command counts for depends only on
-// who holds its task, which only the other lines change: their analysis
-// notes the holders as the block begins and every change a line makes, and
-// the commands are counted from that trail. The counts are added to the
-// state at the end: each field they go to only ever has 1 added to it, so
-// the sum is the same in any order.
+// Counting the commands and file transfers of a block apart from the
+// analysis of its other lines, on another thread. Which user such a line
+// counts for depends only on who holds its task, which only the other lines
+// change: their analysis notes the holders as the block begins and every
+// change a line makes, and the commands are counted from that trail. The
+// counts are added to the state at the end: each field they go to only ever
+// has 1 added to it, so the sum is the same in any order.
 #pragma once
 
 #include <array>
@@ -18,12 +18,13 @@
 
 namespace pakstat {
 
-// A counted command line with no mark, found ahead with all that counting
-// it takes.
+// A counted command line with no mark, or a file transfer that names what
+// it counts, found ahead with all that counting it takes.
 struct QuickCommand {
-  std::uint32_t line;     // its place among the lines of the block
-  std::uint8_t task_key;  // the entry of its task in the holders of tasks
-  std::uint8_t counter;   // the user field it counts
+  std::uint32_t line;         // its place among the lines of the block
+  std::uint8_t task_key;      // the entry of its task in the holders of tasks
+  std::uint8_t counter : 7;   // the user field it counts
+  std::uint8_t transfer : 1;  // a file transfer, not a command
   // For a forward: its day and hour, both within the table of forwards.
   std::uint8_t day;
   std::uint8_t hour;
@@ -32,28 +33,18 @@ struct QuickCommand {
 };
 static_assert(UserIndex::kTasks <= 256, "a task key is a byte");
 
-// Every field a command counts is one CommandCounts keeps.
-constexpr bool commands_count_kept_fields() {
-  auto kept = [](int f) { return f >= msgs_read && f <= down_ascii; };
-  for (const auto& c : command_tables::kOneCharacterCommands)
-    if (!kept(c.counter)) return false;
-  for (const auto& c : command_tables::kTwoCharacterCommands)
-    if (!kept(c.counter)) return false;
-  return true;
-}
-static_assert(commands_count_kept_fields());
-
 // Who held each task as a block began, and the changes its lines made.
 struct HolderTrail {
   std::array<std::int16_t, UserIndex::kTasks> at_start{};
   std::vector<HolderChange> changes;  // in the order of the lines
 };
 
-// Counts not yet added to the state. Only the fields commands count are
-// kept, so that the table of users stays in the cache nearest the core.
+// Counts not yet added to the state. Only the fields from the first that a
+// command counts are kept, so that the table of users stays in the cache
+// nearest the core.
 struct CommandCounts {
   static constexpr int kFirstField = msgs_read;
-  static constexpr int kFields = down_ascii - kFirstField + 1;
+  static constexpr int kFields = kUserFields - kFirstField;
 
   std::uint32_t& of(int x, int field) {
     return users[static_cast<std::size_t>(x)][static_cast<std::size_t>(field - kFirstField)];
@@ -67,6 +58,18 @@ struct CommandCounts {
              std::tuple_size_v<DayHourTable>>
       forwards{};
 };
+
+// Every field a command counts is one CommandCounts keeps; a transfer is
+// counted quickly only when it counts one of those too.
+constexpr bool commands_count_kept_fields() {
+  auto kept = [](int f) { return f >= CommandCounts::kFirstField; };
+  for (const auto& c : command_tables::kOneCharacterCommands)
+    if (!kept(c.counter)) return false;
+  for (const auto& c : command_tables::kTwoCharacterCommands)
+    if (!kept(c.counter)) return false;
+  return true;
+}
+static_assert(commands_count_kept_fields());
 
 inline void count_one(std::uint32_t& n) {
   n += n != UINT32_MAX;  // the float it goes to stopped counting long before

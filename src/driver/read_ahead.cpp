@@ -203,13 +203,20 @@ void LineBlock::find_facts(float first_month) {
       out[count] = {data + begin, static_cast<std::uint32_t>(size), facts};
       const LineRoute route = facts.route;
       bool counted_quickly = false;
-      if (route.route == Route::command && !facts.marks) {
+      if ((route.route == Route::command ||
+           (route.route == Route::transfer && route.counter >= CommandCounts::kFirstField)) &&
+          !facts.marks) {
+        const bool transfer = route.route == Route::transfer;
+        // A command carries its task character; a transfer has it in column 12.
+        const auto task_character = static_cast<unsigned char>(transfer ? line[11] : route.kind);
         QuickCommand& q = quick_out[quick];
         q = {static_cast<std::uint32_t>(count),
-             static_cast<std::uint8_t>(task_of_character(static_cast<unsigned char>(route.kind)) -
-                                       UserIndex::kLowestTask),
-             static_cast<std::uint8_t>(route.counter), 0, 0};
-        counted_quickly = route.counter != msgs_forwarded || forward_cell(line, q);
+             static_cast<std::uint8_t>(task_of_character(task_character) - UserIndex::kLowestTask),
+             static_cast<std::uint8_t>(route.counter),
+             transfer,
+             0,
+             0};
+        counted_quickly = route.counter != msgs_forwarded || transfer || forward_cell(line, q);
         quick += counted_quickly;
       }
       if (!counted_quickly && (route.route != Route::none || facts.marks)) {

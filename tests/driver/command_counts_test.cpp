@@ -32,8 +32,8 @@ TEST(CommandCounts, CountsAddedAtOnceAreThoseAddedOneByOne) {
   EXPECT_TRUE(std::isnan(plus_ones(std::numeric_limits<float>::quiet_NaN(), 3)));
 }
 
-// Slots 7 and 9 hold task 3 in turn; task 4 has no holder until slot 8
-// takes it at line 5.
+// Slots 7 and 9 hold task 3 in turn, from line 2 on; task 4 has no holder
+// until slot 8 takes it at line 5.
 TEST(CommandCounts, EachCommandCountsForTheHolderOfItsTaskAtItsLine) {
   const int t3 = 3 - UserIndex::kLowestTask;
   const int t4 = 4 - UserIndex::kLowestTask;
@@ -41,9 +41,13 @@ TEST(CommandCounts, EachCommandCountsForTheHolderOfItsTaskAtItsLine) {
   trail.at_start[t3] = 7;
   trail.changes = {{2, static_cast<std::int16_t>(t3), 9}, {5, static_cast<std::int16_t>(t4), 8}};
   const auto k3 = static_cast<std::uint8_t>(t3), k4 = static_cast<std::uint8_t>(t4);
+  // Lines 1 and 8 are file transfers; the last counts the field a command
+  // on line 9 counts too.
   const std::vector<QuickCommand> commands = {
-      {0, k3, msgs_read, 0, 0},        {1, k4, msgs_read, 0, 0},   {3, k3, msgs_read, 0, 0},
-      {4, k3, msgs_forwarded, 30, 24}, {6, k4, msgs_killed, 0, 0}, {7, k3, msgs_read, 0, 0}};
+      {0, k3, msgs_read, 0, 0, 0},   {1, k4, up_yapp, 1, 0, 0},
+      {3, k3, msgs_read, 0, 0, 0},   {4, k3, msgs_forwarded, 0, 30, 24},
+      {6, k4, msgs_killed, 0, 0, 0}, {7, k3, msgs_read, 0, 0, 0},
+      {8, k3, down_ascii, 1, 0, 0},  {9, k3, down_ascii, 0, 0, 0}};
   const auto counts = std::make_unique<CommandCounts>();
   std::vector<std::uint32_t> without_user;
   count_quick_commands(commands, trail, *counts,
@@ -52,7 +56,9 @@ TEST(CommandCounts, EachCommandCountsForTheHolderOfItsTaskAtItsLine) {
   EXPECT_EQ(counts->of(9, msgs_read), 2u);
   EXPECT_EQ(counts->of(9, msgs_forwarded), 1u);
   EXPECT_EQ(counts->forwards[30][24], 1u);
+  EXPECT_EQ(counts->of(9, down_ascii), 2u);
   EXPECT_EQ(counts->of(8, msgs_killed), 1u);
+  EXPECT_EQ(counts->of(8, up_yapp), 0u);
   EXPECT_EQ(without_user, std::vector<std::uint32_t>{1});
 
   AnalysisState state;

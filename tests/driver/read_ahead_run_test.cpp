@@ -15,9 +15,9 @@ namespace {
 // Several blocks of lines of every kind the analysis takes in turn with the
 // commands around them: users connecting and leaving (some tasks are never
 // connected, so their commands have no user; some callsigns are too long),
-// forwards, some with a day that is not a number, transfers, link failures,
-// lines out of time order, commands nothing counts. The following month
-// begins in the last block.
+// forwards, some with a day that is not a number, transfers (some naming no
+// protocol), link failures, lines out of time order, commands nothing counts.
+// The following month begins in the last block.
 std::string mixed_month(int lines) {
   unsigned seed = 12345;
   auto next = [&seed](unsigned n) {
@@ -45,7 +45,9 @@ std::string mixed_month(int lines) {
     } else if (kind < 13) {
       line += std::string(1, task) + " B2Retry count exceeded";
     } else if (kind < 15) {
-      line += std::string(1, task) + "UB yapp FILE" + std::to_string(i) + ".ZIP";
+      const char* transfers[] = {"UB yapp FILE", "db XMODEM FILE", "U  FILE", "D  FILE",
+                                 "DB any FILE"};
+      line += std::string(1, task) + transfers[next(5)] + std::to_string(i) + ".ZIP";
     } else if (kind < 20) {
       line += std::string(1, task) + "L link status";
     } else if (kind < 22) {
@@ -100,9 +102,9 @@ TEST_F(ReadAheadRun, IsTheRunOfTheMonthReadLineByLine) {
       EXPECT_EQ(ahead.files, one_by_one.files);
       if (!print) {
         const std::string text = text_of(one_by_one.screen);
-        for (const char* error :
-             {"NOT FOUND IN LINE", "TIMING ERROR IN LINE", "DISC W/O CONN IN LINE",
-              "UNABLE TO DECODE", "CONN: INVALID CALLSIGN"})
+        for (const char* error : {"NOT FOUND IN LINE", "TIMING ERROR IN LINE",
+                                  "DISC W/O CONN IN LINE", "UNABLE TO DECODE (FILE XFER)",
+                                  "NOT FOUND (FILE TRANSFER)", "CONN: INVALID CALLSIGN"})
           EXPECT_NE(text.find(error), std::string::npos) << error;
       }
     }
