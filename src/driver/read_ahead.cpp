@@ -32,7 +32,7 @@ constexpr std::size_t kStartedHere = 3;
 // A block comes within the time one takes to analyse, and a thread that
 // sleeps for it wakes late: it is waited for awake, a few microseconds in a
 // spin, then giving way to other threads, which on a machine with fewer cores
-// than threads may be the one it waits for.
+// than threads may be the one it waits for, and only after that asleep.
 constexpr int kSpins = 1 << 8;
 constexpr int kYields = 1 << 10;
 
@@ -42,21 +42,27 @@ void pause() {
 #endif
 }
 
+// Step `step` of waiting for `value` to change from `now`.
+template <typename T>
+void wait_step(int step, const std::atomic<T>& value, T now) {
+  if (step < kSpins) {
+    pause();
+  } else if (step < kSpins + kYields) {
+    std::this_thread::yield();
+  } else {
+    value.wait(now, std::memory_order_acquire);
+  }
+}
+
 // Waits until `state` holds `want`; false when stopped is set first.
 bool wait_for(std::atomic<int>& state, int want, const std::atomic<bool>* stopped = nullptr) {
-  for (int spins = 0;; ++spins) {
+  for (int step = 0;; ++step) {
     const int now = state.load(std::memory_order_acquire);
     // Stopping sets the flag before the states: one seen changed by it is
     // seen stopped.
     if (stopped && stopped->load(std::memory_order_acquire)) return false;
     if (now == want) return true;
-    if (spins < kSpins) {
-      pause();
-    } else if (spins < kSpins + kYields) {
-      std::this_thread::yield();
-    } else {
-      state.wait(now, std::memory_order_acquire);
-    }
+    wait_step(step, state, now);
   }
 }
 
@@ -83,19 +89,9 @@ std::string_view last_stamp(std::string_view bytes) {
 }  // namespace
 
 void ReadAhead::TurnLock::lock() {
-  for (int spins = 0; held.exchange(1, std::memory_order_acquire) != 0;) {
-    while (held.load(std::memory_order_relaxed) != 0) {
-      if (spins < kSpins) {
-        pause();
-      } else if (spins < kSpins + kYields) {
-        std::this_thread::yield();
-      } else {
-        // Long enough for sleeping to cost nothing that matters.
-        held.wait(1, std::memory_order_relaxed);
-      }
-      ++spins;
-    }
-  }
+  for (int step = 0; held.exchange(1, std::memory_order_acquire) != 0;)
+    while (held.load(std::memory_order_relaxed) != 0)
+      wait_step(step++, held, 1);
 }
 
 void ReadAhead::TurnLock::unlock() {
@@ -287,17 +283,11 @@ struct ReadAhead::Threads {
   }
   // Waits until block n is analysed; false when none will be.
   bool wait_analysed(long n) {
-    for (int spins = 0;; ++spins) {
+    for (int step = 0;; ++step) {
       const long now = analysed.load(std::memory_order_acquire);
       if ((now & ~kOver) >= n) return true;
       if (now & kOver) return false;
-      if (spins < kSpins) {
-        pause();
-      } else if (spins < kSpins + kYields) {
-        std::this_thread::yield();
-      } else {
-        analysed.wait(now, std::memory_order_acquire);
-      }
+      wait_step(step, analysed, now);
     }
   }
   ~Threads() {
