@@ -232,7 +232,7 @@ void LineBlock::find_facts(float first_month) {
 
 // A block on its way from a reading thread to the analysis.
 struct ReadAhead::Slot {
-  enum : int { kUnmade, kFree, kFilling, kReady, kAnalysed };
+  enum : int { kUnmade, kFree, kFilling, kReady, kAnalysed, kStopped };
   // Made by one of the threads as it starts, so that the memory is set up on
   // several cores at once.
   std::optional<LineBlock> block;
@@ -371,9 +371,10 @@ std::thread ReadAhead::reader(Threads& threads, std::size_t i) {
 
 void ReadAhead::stop(std::vector<Slot>& slots) {
   stopped_.store(true, std::memory_order_release);
-  // Wakes a thread waiting for a slot to be freed.
+  // Wakes every thread waiting for a slot: a thread asleep wakes only when
+  // the state changes, and a slot may already be free.
   for (Slot& slot : slots)
-    set_state(slot.state, Slot::kFree);
+    set_state(slot.state, Slot::kStopped);
 }
 
 bool ReadAhead::analyse_alone(const Analyse& analyse, LineBlock& block) {
