@@ -12,8 +12,12 @@
 
 namespace pakstat {
 
-constexpr std::string_view kTransferWithoutUser = "NOT FOUND (FILE TRANSFER)";
 namespace {
+
+// A transfer line whose task no user holds: the message and its colours.
+constexpr std::string_view kTransferWithoutUser = "NOT FOUND (FILE TRANSFER)";
+constexpr int kTransferWithoutUserFg = 14;
+constexpr int kTransferWithoutUserBg = 1;
 
 enum class Protocol { none, xmodem, ymodem, yapp };
 
@@ -95,7 +99,8 @@ void report_undecodable(LineContext& ctx, int xfer) {
 
 void report_transfer_without_user(ErrorOutput& out, int task, long lines_read,
                                   std::string_view line) {
-  report_task_error(out, static_cast<float>(task), kTransferWithoutUser, 14, 1, lines_read, line);
+  report_task_error(out, static_cast<float>(task), kTransferWithoutUser, kTransferWithoutUserFg,
+                    kTransferWithoutUserBg, lines_read, line);
 }
 
 int transfer_counter(std::string_view line, int xfer) {
@@ -116,7 +121,8 @@ int transfer_counter(std::string_view line, int xfer) {
 }
 
 void count_file_transfer(LineContext& ctx, int xfer, int counter) {
-  const int x = user_of_line(ctx, kTransferWithoutUser, 14, 1);
+  const int x =
+      user_of_line(ctx, kTransferWithoutUser, kTransferWithoutUserFg, kTransferWithoutUserBg);
   if (x == 0) return;
   if (counter < 0) return report_undecodable(ctx, xfer);
   ctx.state.USER[x][counter] += 1;

@@ -124,14 +124,13 @@ bool LineBlock::take(LineReader& log, PageBuffer* landing) {
   // A block of one long line made bytes_ larger than a landing.
   char* const to = landing ? landing->data() : bytes_.data();
   const std::size_t room = (landing ? landing->size() : bytes_.size()) - kSearch;
-  taken_to_ = to;
   const LineReader::Span span = log.read_whole_lines(to, room);
   if (span.size > 0) {
+    taken_to_ = to;
     begin_ = span.offset;
     size_ = span.size;
     return true;
   }
-  taken_to_ = bytes_.data();
   const std::string_view bytes = log.take_whole_lines(kBlockBytes, BlockLine::kLongest);
   if (bytes.empty()) return false;
   // Sized once, but for a block of one longer line.
