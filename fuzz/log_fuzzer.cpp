@@ -7,9 +7,9 @@
 //   bits 2-4  largest read or write of the file layer, so lines cross reads
 //   bit 5     an old LOG.BAK is there already
 //   bit 6     a second run follows on what the first left
-//   bit 7     the log is the bytes over and over, so that it is read ahead
-//             in blocks on other threads (with reads of 4095 bytes or more:
-//             a run over such a log a few bytes at a time takes seconds)
+//   bit 7     the log is the bytes over and over, so that its lines cross
+//             the reader's buffer (with reads of 4095 bytes or more: a run
+//             over such a log a few bytes at a time takes seconds)
 // Beyond the sanitizers, each run must keep what the operator relies on: it
 // ends, writes its report, closes every file, leaves no file of its own
 // behind, and loses no line of the log.
@@ -40,7 +40,7 @@ constexpr char kCtrlZ = 26;
 constexpr std::size_t kChunks[8] = {0, 1, 2, 3, 7, 64, 4095, 65536};
 // Enough for the first block to start the reading threads, and for several
 // blocks after it.
-constexpr std::size_t kReadAheadBytes = 400 * 1024;
+constexpr std::size_t kLongLogBytes = 400 * 1024;
 const char* const kSettingsName = "PAKSTAT.DAT";
 const char* const kLogName = "LOG.BB";
 // The whole log of the last trimming, its following month included.
@@ -167,7 +167,7 @@ void run_once(MemoryFileSystem& files, bool printing, bool removing, std::set<st
   FixedClock clock(1000);
   StringOutput printer;
   // As on a machine of four cores, whatever this one has.
-  Platform platform{screen, keyboard, files, clock, printer, 3};
+  Platform platform{screen, keyboard, files, clock, printer};
   const int status = run_program(platform);
 
   expect(files.open_count() == 0, "a file was left open");
@@ -205,13 +205,13 @@ void run_once(MemoryFileSystem& files, bool printing, bool removing, std::set<st
 void fuzz_board(std::uint8_t options, std::string_view log) {
   const bool printing = options & 1;
   const bool removing = options & 2;
-  const bool read_ahead = options & 128;
-  MemoryFileSystem files(kChunks[((options >> 2) & 7) | (read_ahead ? 6 : 0)]);
+  const bool long_log = options & 128;
+  MemoryFileSystem files(kChunks[((options >> 2) & 7) | (long_log ? 6 : 0)]);
   files.put(kSettingsName, std::string("QX0BBS\r\nLOG.BB\r\n") + (removing ? "-1 " : " 0 ") +
                                "\r\n" + (printing ? " 0 " : " 1 ") + "\r\n");
   std::string bytes(log);
-  if (read_ahead)
-    while (!log.empty() && bytes.size() < kReadAheadBytes)
+  if (long_log)
+    while (!log.empty() && bytes.size() < kLongLogBytes)
       bytes += log;
   files.put(kLogName, bytes);
   if (options & 32) files.put("LOG.BAK", kOldBackup);

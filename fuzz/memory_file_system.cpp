@@ -111,16 +111,6 @@ int MemoryFileSystem::unlink(const std::string& name) {
   return files_.erase(name) ? 0 : -ENOENT;
 }
 
-int MemoryFileSystem::link(const std::string& from, const std::string& to) {
-  use(from);
-  use(to);
-  auto it = files_.find(from);
-  if (it == files_.end() || to.empty() || to.find('/') != std::string::npos) return -ENOENT;
-  if (files_.count(to)) return -EEXIST;
-  files_[to] = it->second;
-  return 0;
-}
-
 int MemoryFileSystem::exists(const std::string& name) {
   use(name);
   return files_.count(name) ? 1 : 0;

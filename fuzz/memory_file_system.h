@@ -35,7 +35,6 @@ class MemoryFileSystem : public FileSystem {
   int rename(const std::string& from, const std::string& to) override;
   int rename_no_replace(const std::string& from, const std::string& to) override;
   int unlink(const std::string& name) override;
-  int link(const std::string& from, const std::string& to) override;
   int exists(const std::string& name) override;
 
  private:

@@ -74,8 +74,11 @@ inline int command_counter(std::string_view pair) {
 
 }  // namespace command_tables
 
+// Counts the command after the colon at index colon for the user that holds
+// the line's task, or reports the line.
+void decode_command(LineContext& ctx, std::size_t colon);
+
 // One forward at the day and hour of the line.
 void count_forward_time(AnalysisState& state, std::string_view line);
-void report_undecodable_command(LineContext& ctx, std::size_t colon);
 
 }  // namespace pakstat

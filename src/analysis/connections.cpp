@@ -81,27 +81,14 @@ void report_over_twelve(ErrorOutput& out, float level, long lines_read) {
 
 }  // namespace
 
-LinkLine connect_line(std::string_view line) {
-  return {link_event(line, 29), extract_callsign(line)};
-}
-
-LinkLine disconnect_line(std::string_view line) {
-  return {link_event(line, 29), {}};
-}
-
-LinkLine link_failure_line(std::string_view line) {
-  return {link_event(line, 34), {}};
-}
-
-void on_connect(LineContext& ctx, const LinkLine* ahead) {
+void on_connect(LineContext& ctx) {
   AnalysisState& state = ctx.state;
-  const LinkLine link = ahead ? *ahead : connect_line(ctx.line);
-  const LinkEvent& e = link.event;
+  const LinkEvent e = link_event(ctx.line, 29);
   const int task = task_code(ctx.line);
   state.TASKID = static_cast<float>(task);
   close_task_holders(state, task, e);
 
-  state.CALL_S.assign(link.call);
+  state.CALL_S.assign(extract_callsign(ctx.line));
   if (!callsign_valid(state.CALL_S)) {
     report_line_error(ctx.errors, "CONN: INVALID CALLSIGN", 11, 0, ctx.lines_read, ctx.line);
     return;
@@ -128,7 +115,7 @@ void on_connect(LineContext& ctx, const LinkLine* ahead) {
   add_to(cell(state.SIMCNT, state.SIMCH), 1);
 }
 
-void on_disconnect(LineContext& ctx, const LinkLine* ahead) {
+void on_disconnect(LineContext& ctx) {
   AnalysisState& state = ctx.state;
   const int task = task_code(ctx.line);
   state.TASKID = static_cast<float>(task);
@@ -137,10 +124,10 @@ void on_disconnect(LineContext& ctx, const LinkLine* ahead) {
     report_line_error(ctx.errors, "DISC W/O CONN IN LINE", 13, 0, ctx.lines_read, ctx.line);
     return;
   }
-  close_at(state, x, (ahead ? *ahead : disconnect_line(ctx.line)).event);
+  close_at(state, x, link_event(ctx.line, 29));
 }
 
-void on_link_failure(LineContext& ctx, const LinkLine* ahead) {
+void on_link_failure(LineContext& ctx) {
   AnalysisState& state = ctx.state;
   const int task = task_code(ctx.line);
   state.TASKID = static_cast<float>(task);
@@ -157,7 +144,7 @@ void on_link_failure(LineContext& ctx, const LinkLine* ahead) {
   drop_channel(state);
   user[link_failures] += 1;
   if (!start_held(user)) return;
-  const LinkEvent e = (ahead ? *ahead : link_failure_line(ctx.line)).event;
+  const LinkEvent e = link_event(ctx.line, 34);
   set_offline_mark(state, e.time);
   float d = minutes_since_start(user, e.time);
   user[connect_minutes] += d;

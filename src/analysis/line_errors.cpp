@@ -15,14 +15,6 @@ void ErrorOutput::set_screen_colour(int fg, int bg) {
 }
 
 void report(ErrorOutput& out, const LineError& error) {
-  if (out.held) {
-    out.held->push_back(error);
-    return;
-  }
-  write_line_error(out, error);
-}
-
-void write_line_error(ErrorOutput& out, const LineError& error) {
   if (error.screen_colour_first) out.set_screen_colour(error.fg, error.bg);
   Sink& sink = out.sink_for(error.fg, error.bg);
   using Part = LineError::Part;

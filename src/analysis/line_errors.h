@@ -36,9 +36,6 @@ struct ErrorOutput {
   Screen& screen;
   Sink* printer;                       // null when printing is suppressed
   ProgressCounter* counter = nullptr;  // drawn before the screen is written
-  // When set, line errors are kept here, to be written later in their order
-  // (write_line_error), and the screen and the printer are left alone.
-  std::vector<LineError>* held = nullptr;
 
   bool printing_suppressed() const { return printer == nullptr; }
   // The sink of a line error; on the screen the colour is set first.
@@ -59,10 +56,8 @@ inline LineError::Part error_tab(int column) {
 // An error in colour fg on bg, about line lines_read, of up to six parts.
 LineError line_error(int fg, int bg, long lines_read, std::initializer_list<LineError::Part> parts);
 
-// Writes the error, or keeps it when out holds its errors.
+// Writes the error to where out sends line errors.
 void report(ErrorOutput& out, const LineError& error);
-// Writes it to where out sends line errors.
-void write_line_error(ErrorOutput& out, const LineError& error);
 
 // message, the lines-read counter, a tab to column 30, the whole line.
 void report_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,

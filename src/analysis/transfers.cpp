@@ -95,14 +95,8 @@ void report_undecodable(LineContext& ctx, int xfer) {
   report(ctx.errors, error);
 }
 
-}  // namespace
-
-void report_transfer_without_user(ErrorOutput& out, int task, long lines_read,
-                                  std::string_view line) {
-  report_task_error(out, static_cast<float>(task), kTransferWithoutUser, kTransferWithoutUserFg,
-                    kTransferWithoutUserBg, lines_read, line);
-}
-
+// The user field a transfer of kind xfer counts, or -1 when it names no
+// protocol.
 int transfer_counter(std::string_view line, int xfer) {
   if (xfer == 3) return up_ascii;
   if (xfer == 4) return down_ascii;
@@ -120,10 +114,13 @@ int transfer_counter(std::string_view line, int xfer) {
   return -1;
 }
 
-void count_file_transfer(LineContext& ctx, int xfer, int counter) {
+}  // namespace
+
+void decode_file_transfer(LineContext& ctx, int xfer) {
   const int x =
       user_of_line(ctx, kTransferWithoutUser, kTransferWithoutUserFg, kTransferWithoutUserBg);
   if (x == 0) return;
+  const int counter = transfer_counter(ctx.line, xfer);
   if (counter < 0) return report_undecodable(ctx, xfer);
   ctx.state.USER[x][counter] += 1;
 }

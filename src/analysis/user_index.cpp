@@ -48,9 +48,6 @@ std::size_t call_hash(std::string_view call) {
 
 void set_first_holder(UserIndex& index, int k, int x) {
   index.first_holder[k] = static_cast<std::int16_t>(x);
-  if (index.changes)
-    index.changes->push_back(
-        {index.line, static_cast<std::int16_t>(k), static_cast<std::int16_t>(x)});
 }
 
 void add_holder(UserIndex& index, int x, float task) {
@@ -95,20 +92,12 @@ void add_call(AnalysisState& state, int x) {
 
 void rebuild_user_index(AnalysisState& state) {
   UserIndex& index = state.user_index;
-  std::vector<HolderChange>* const changes = index.changes;
-  const std::uint32_t line = index.line;
   index = UserIndex{};
   for (int x = 1; x <= state.NUSERS; ++x) {
     add_holder(index, x, state.USER[x][task_id]);
     add_call(state, x);
   }
   index.built = true;
-  index.changes = changes;
-  index.line = line;
-  // Every entry may have changed.
-  if (changes)
-    for (int k = 0; k < UserIndex::kTasks; ++k)
-      changes->push_back({line, static_cast<std::int16_t>(k), index.first_holder[k]});
 }
 
 int indexed_slot_of_call(AnalysisState& state, std::string_view call) {

@@ -12,18 +12,10 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace pakstat {
 
 struct AnalysisState;
-
-// A change of the first holder of a task, made by the handler of a line.
-struct HolderChange {
-  std::uint32_t line;     // the place of the line among those of its block
-  std::int16_t task_key;  // the entry of first_holder
-  std::int16_t holder;
-};
 
 struct UserIndex {
   static constexpr int kLowestTask = -48;   // task_number of character code 0
@@ -35,11 +27,6 @@ struct UserIndex {
   std::array<std::int16_t, kTasks> first_holder{};  // 0 = none
   std::array<std::int16_t, kTasks> holders{};
   std::array<std::int16_t, kCallBuckets> slot_of_call{};  // 0 = empty bucket
-
-  // While set, every change of first_holder is added here, as made by the
-  // line at `line`: the holders of tasks can then be followed elsewhere.
-  std::vector<HolderChange>* changes = nullptr;
-  std::uint32_t line = 0;
 };
 
 void rebuild_user_index(AnalysisState& state);

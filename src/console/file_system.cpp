@@ -83,10 +83,6 @@ int PosixFileSystem::unlink(const std::string& name) {
   return result(::unlinkat(dir_fd_, name.c_str(), 0));
 }
 
-int PosixFileSystem::link(const std::string& from, const std::string& to) {
-  return result(::linkat(dir_fd_, from.c_str(), dir_fd_, to.c_str(), 0));
-}
-
 int PosixFileSystem::exists(const std::string& name) {
   struct stat st;
   if (::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return 1;

@@ -21,7 +21,6 @@ class FileSystem {
   // Fails with EEXIST instead of replacing `to`.
   virtual int rename_no_replace(const std::string& from, const std::string& to) = 0;
   virtual int unlink(const std::string& name) = 0;
-  virtual int link(const std::string& from, const std::string& to) = 0;
   // 1 when the name exists, 0 when it does not, -errno when that cannot be told.
   virtual int exists(const std::string& name) = 0;
 };
@@ -46,7 +45,6 @@ class PosixFileSystem : public FileSystem {
   int rename(const std::string& from, const std::string& to) override;
   int rename_no_replace(const std::string& from, const std::string& to) override;
   int unlink(const std::string& name) override;
-  int link(const std::string& from, const std::string& to) override;
   int exists(const std::string& name) override;
 
  private:

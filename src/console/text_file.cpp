@@ -120,80 +120,6 @@ std::string_view LineReader::read_line_in_full() {
   }
 }
 
-std::string_view LineReader::take_whole_lines(std::size_t most, std::size_t longest) {
-  std::size_t searched = 0;  // bytes after begin_ known to hold no LF
-  for (;;) {
-    if (stopped_) return {};
-    if (begin_ != end_) {
-      if (ctrl_z_ == begin_) return {};
-      const char* base = buffer_.data();
-      const std::size_t window = std::min(ctrl_z_ - begin_, most);
-      std::size_t lf = find_last_byte(std::string_view(base + begin_, window), '\n');
-      if (lf == std::string_view::npos) {
-        const std::size_t from = std::max(window, searched);
-        lf = find_byte(std::string_view(base + begin_ + from, ctrl_z_ - begin_ - from), '\n');
-        if (lf != std::string_view::npos) lf += from;
-      }
-      if (lf != std::string_view::npos) {
-        if (lf >= longest) return {};
-        const std::string_view lines(base + begin_, lf + 1);
-        begin_ += lf + 1;
-        return lines;
-      }
-      if (ctrl_z_ < end_) return {};  // the line ends at a Ctrl-Z
-      searched = end_ - begin_;
-    }
-    if (!fill()) return {};
-  }
-}
-
-LineReader::Span LineReader::read_whole_lines(char* to, std::size_t room) {
-  const std::size_t held = end_ - begin_;
-  const std::size_t at = (file_offset_ - held) % PageBuffer::kPage;
-  if (stopped_ || eof_ || fd_ < 0 || ctrl_z_ != end_ || at + held >= room / 2) return {};
-  std::memcpy(to + at, buffer_.data() + begin_, held);
-  const long n = fs_.read(fd_, to + at + held, room - at - held);
-  if (n < 0) fail_with_errno(static_cast<int>(-n));
-  if (n == 0) {
-    eof_ = true;
-    return {};
-  }
-  file_offset_ += static_cast<std::size_t>(n);
-  const std::string_view got(to + at, held + static_cast<std::size_t>(n));
-  const char* z =
-      static_cast<const char*>(std::memchr(got.data() + held, kCtrlZ, got.size() - held));
-  const std::size_t lf = find_last_byte(
-      got.substr(0, z ? static_cast<std::size_t>(z - got.data()) : got.size()), '\n');
-  const std::size_t taken = lf == std::string_view::npos ? 0 : lf + 1;
-  hold_again(got.substr(taken));
-  return {at, taken};
-}
-
-void LineReader::hold_again(std::string_view bytes) {
-  const std::size_t at = (file_offset_ - bytes.size()) % PageBuffer::kPage;
-  if (at + bytes.size() + kBlock > buffer_.size()) buffer_.resize(at + bytes.size() + kBlock, 0);
-  std::memcpy(buffer_.data() + at, bytes.data(), bytes.size());
-  begin_ = at;
-  end_ = at + bytes.size();
-  clear_after_end();
-  const char* z = static_cast<const char*>(std::memchr(buffer_.data() + at, kCtrlZ, bytes.size()));
-  ctrl_z_ = z ? static_cast<std::size_t>(z - buffer_.data()) : end_;
-}
-
-std::size_t LineReader::copy_bytes_to(OutputFile& out, std::size_t n) {
-  if (stopped_ || fd_ < 0) return 0;
-  const std::size_t held = std::min(n, end_ - begin_);
-  if (ctrl_z_ < begin_ + held) return 0;
-  out.write(std::string_view(buffer_.data() + begin_, held));
-  begin_ += held;
-  if (held == n) return n;
-  // Nothing is held now: the file's next byte is the next one to copy.
-  const std::size_t read = out.copy_from(fd_, n - held);
-  file_offset_ += read;
-  if (read < n - held) eof_ = true;
-  return held + read;
-}
-
 std::unique_ptr<OutputFile> OutputFile::create(FileSystem& fs, const std::string& name) {
   int fd = fs.open(name, O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) fail_with_errno(-fd);
@@ -239,20 +165,6 @@ void OutputFile::write(std::string_view bytes) {
     held_ += n;
     bytes.remove_prefix(n);
   }
-}
-
-std::size_t OutputFile::copy_from(int fd, std::size_t size) {
-  flush();
-  std::size_t done = 0;
-  while (done < size) {
-    const long n = fs_.read(fd, buffer_.data(), std::min(size - done, buffer_.size()));
-    if (n < 0) fail_with_errno(static_cast<int>(-n));
-    if (n == 0) break;
-    held_ = static_cast<std::size_t>(n);
-    flush();
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
 }
 
 void OutputFile::flush() {

@@ -22,8 +22,6 @@ namespace pakstat {
 // What readers and writers of text files hold of a file at a time.
 constexpr std::size_t kFileBufferBytes = 256 * 1024;
 
-class OutputFile;
-
 class LineReader {
  public:
   // Opens a file for reading; returns null and sets err (an errno) on failure.
@@ -69,34 +67,9 @@ class LineReader {
   // Takes the first n bytes of held_whole_lines, which end with a line end,
   // as read.
   void skip_held(std::size_t n) { begin_ += n; }
-  // For reading ahead: the whole lines held before any Ctrl-Z, as the file
-  // has them, line ends and all: up to `most` bytes, or the first line alone
-  // when it is longer. Reads more as needed. Empty when no whole line is left
-  // before a Ctrl-Z or the end of the file, or when the first line with its
-  // line end is longer than `longest` (at least `most`); a line left is read
-  // with next_line.
-  // Valid until the next call of the reader.
-  std::string_view take_whole_lines(std::size_t most, std::size_t longest = SIZE_MAX);
-  // The same, read straight into `to`, which has room for `room` bytes and
-  // 64 more that may be searched: the part line held is put first, and the
-  // file's next bytes read after it, each where its offset in the file puts
-  // it within a page. Gives the whole lines among them before any Ctrl-Z as
-  // a place in `to`; the rest stays held. Gives size 0 where a Ctrl-Z or the
-  // end of the file was met before, or no whole line fits: take_whole_lines
-  // is then the way on.
-  struct Span {
-    std::size_t offset = 0;
-    std::size_t size = 0;
-  };
-  Span read_whole_lines(char* to, std::size_t room);
   // After a Ctrl-Z ended the file: reading goes on with the bytes after it,
   // as lines, for a caller that must lose none. False when no Ctrl-Z did.
   bool resume_after_ctrl_z();
-  // Copies the file's next n bytes to out as they are, those held first and
-  // the rest read straight into out's buffer; lines are read on after them.
-  // Gives how many there were; 0, copying nothing, when a Ctrl-Z is held
-  // among them.
-  std::size_t copy_bytes_to(OutputFile& out, std::size_t n);
   void close();
 
  private:
@@ -106,9 +79,6 @@ class LineReader {
   // The buffer is not zeroed as it is made: a search past the bytes held
   // finds zeros there all the same.
   void clear_after_end() { std::memset(buffer_.data() + end_, 0, kBlock); }
-  // Holds `bytes`, which come just before file_offset_, in place of what
-  // was held.
-  void hold_again(std::string_view bytes);
   // The LFs among the 64 bytes from `at` that lie before limit, as bits.
   // The buffer has room for a block past any byte held.
   std::uint64_t line_ends_in_block(std::size_t at, std::size_t limit) const {
@@ -162,9 +132,6 @@ class OutputFile : public ByteOutput {
   OutputFile& operator=(const OutputFile&) = delete;
 
   void write(std::string_view bytes) override;
-  // Adds up to size bytes read from fd (through the same file system) as
-  // they are; gives how many there were.
-  std::size_t copy_from(int fd, std::size_t size);
   // A line and CR LF: for files copied a line at a time.
   void write_line(std::string_view line) {
     if (held_ + line.size() + 2 > buffer_.size()) return write_line_in_parts(line);

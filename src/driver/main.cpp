@@ -10,7 +10,6 @@
 #include "console/file_system.h"
 #include "console/printer_spooler.h"
 #include "driver/platform.h"
-#include "driver/read_ahead.h"
 #include "driver/run.h"
 
 namespace {
@@ -55,8 +54,7 @@ int main(int argc, char** argv) {
     pakstat::LpSpooler spooler;
     try {
       pakstat::PosixFileSystem files(".");
-      pakstat::Platform platform{console->screen(), console->keyboard(),       files, clock,
-                                 spooler,           pakstat::reading_threads()};
+      pakstat::Platform platform{console->screen(), console->keyboard(), files, clock, spooler};
       status = pakstat::run_program(platform);
     } catch (const pakstat::RunFailure& failure) {
       // The board's directory itself cannot be opened.

@@ -15,9 +15,6 @@ struct Platform {
   FileSystem& files;  // the board's directory
   Clock& clock;
   ByteOutput& printer_port;  // where the printer's bytes go
-  // Threads that read the log ahead besides the one that analyses it; with
-  // none, it is read line by line (read_ahead.h: reading_threads()).
-  unsigned reading_threads;
 };
 
 }  // namespace pakstat

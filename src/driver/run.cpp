@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
-#include <span>
 
 #include "analysis/dispatch.h"
 #include "console/failure.h"
 #include "console/progress_counter.h"
-#include "driver/block_analysis.h"
-#include "driver/read_ahead.h"
+#include "driver/month_test.h"
 #include "driver/settings.h"
+#include "driver/timestamp.h"
 #include "driver/trimming.h"
 #include "report/report.h"
 
@@ -39,7 +37,7 @@ class Run {
     report_ = run_monthly_report(screen_, printer_.get(), p_.files, input, *state_);
     if (settings_.removing()) {
       close_files();
-      trim_log(screen_, p_.files, settings_.log_file_name, month_ ? &*month_ : nullptr);
+      trim_log(screen_, p_.files, settings_.log_file_name);
     }
     end_of_run();
   }
@@ -102,61 +100,28 @@ class Run {
     counter.draw_held();
   }
 
+  // The road of every line: read, counted, checked against the line before
+  // it, tested for the following month, then handed to its handler.
   void read_lines(ErrorOutput& errors, ProgressCounter& counter) {
-    const float first_month = run_.first_month;
-    // The analysis holds its errors where they are written on another thread.
-    ErrorOutput analysis_errors = errors;
-    LineContext ctx{*state_, run_.dates, analysis_errors, run_.lines_read, {}};
+    LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
+    Timestamp last(run_.last_timestamp);
+    FollowingMonthTest following_month(run_.first_month);
     long lines_read = run_.lines_read;
     long counter_due = 10;
-    std::string last_stamp = run_.last_timestamp;
-    bool month_over = false;
-    if (const unsigned threads = p_.reading_threads; threads > 0) {
-      bool all_cr_lf = true;  // every line so far ends with CR LF
-      ReadAhead ahead(*log_, last_stamp, first_month, threads);
-      auto analyse = [&](const LineBlock& block, HeldOutput* held) {
-        const std::span<const BlockLine> lines = block.lines();
-        std::size_t analysed;
-        if (held) {
-          analysis_errors.held = &held->errors;
-          analysed = analyse_block<true>(block, ctx, counter, lines_read, counter_due, held);
-          analysis_errors.held = nullptr;
-          held->lines_read = lines_read;
-        } else {
-          analysed = analyse_block<false>(block, ctx, counter, lines_read, counter_due, nullptr);
-        }
-        if (analysed > 0) last_stamp = block.line(lines[analysed - 1]).substr(0, 11);
-        const bool month_ends = analysed < lines.size();
-        if (month_ends && all_cr_lf && block.lines_ending_cr_lf() >= analysed)
-          month_ =
-              AnalysedMonth{run_.first_line, block.offset_in_log(lines[analysed]), lines_read - 1};
-        all_cr_lf = all_cr_lf && block.lines_ending_cr_lf() == lines.size();
-        return !month_ends;
-      };
-      // On another thread, while the blocks after are analysed.
-      const auto counts = std::make_unique<CommandCounts>();
-      auto write = [&](const LineBlock& block, const HeldOutput& held) {
-        write_held(block, held, errors, counter, counter_due, *counts);
-      };
-      // A failure ends the reading: nothing is analysed after one.
-      month_over = ahead.analyse_blocks(analyse, write);
-      add_command_counts(*state_, *counts);
-    }
-    // What could not be read ahead, if anything was: a line that ends at a
-    // Ctrl-Z or without a line end, and a Ctrl-Z.
-    if (!month_over) {
-      Timestamp last(last_stamp);
-      std::string_view line;
-      while (log_->next_line(line)) {
-        const LineFacts facts = facts_of(line, last, first_month);
-        if (!count_line<true>(ctx, counter, lines_read, counter_due, line, facts)) break;
-        follow_route(ctx, facts.route);
-        last.assign(line.substr(0, 11));
-      }
-      last_stamp = last.view();
+    std::string_view line;
+    while (log_->next_line(line)) {
+      ++lines_read;
+      show_every_tenth(&counter, counter_due, lines_read);
+      if (last.after(line))
+        report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
+      if (following_month(line)) break;
+      last.assign(line);
+      ctx.lines_read = lines_read;
+      ctx.line = line;
+      dispatch_line(ctx);
     }
     run_.lines_read = lines_read;
-    run_.last_timestamp = last_stamp;
+    run_.last_timestamp = std::string(last.view());
   }
 
   // The counter on row 25; with printing suppressed the cursor goes back to
@@ -210,7 +175,6 @@ class Run {
   std::unique_ptr<Printer> printer_;
   std::unique_ptr<LineReader> log_;
   std::unique_ptr<TextFile> report_;
-  std::optional<AnalysedMonth> month_;  // when its lines can be copied as they are
 };
 
 }  // namespace

@@ -156,8 +156,7 @@ std::unique_ptr<LineReader> open_backup(FileSystem& files) {
 // Copies LOG.BAK: the analysed month to its archive, the rest to the new log
 // under its temporary name; every tenth line is counted on the screen, if
 // any. Returns whether there is a new log.
-bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name,
-                  const AnalysedMonth* month) {
+bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name) {
   std::unique_ptr<LineReader> backup = open_backup(files);
   const std::string first(backup->read_line());
   float first_month = field_value(first, 3, 4);
@@ -172,23 +171,6 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
   LineCount count{1, counter ? &*counter : nullptr};
 
   out->write_line(first);
-  // The same log as the analysis read (the board only adds to it), whose
-  // first line ends with CR LF as every line of the month: the month is
-  // copied whole. A LOG.BAK shorter than the month was changed since the
-  // analysis, and is copied line by line from its start.
-  const std::size_t first_bytes = backup->offset();
-  if (month && month->lines > 0 && first == month->first_line && first_bytes == first.size() + 2 &&
-      month->bytes >= first_bytes) {
-    const std::size_t rest = month->bytes - first_bytes;
-    if (backup->copy_bytes_to(*out, rest) == rest) {
-      count.add_up_to(month->lines);
-    } else {
-      out = OutputFile::create(files, archive);
-      backup = open_backup(files);
-      backup->read_line();
-      out->write_line(first);
-    }
-  }
   bool to_archive = true;
   bool after_ctrl_z = false;
 
@@ -230,9 +212,8 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
   return !to_archive;
 }
 
-void finish(Screen* counter, FileSystem& files, const std::string& log_name,
-            const AnalysedMonth* month = nullptr) {
-  if (split_backup(counter, files, log_name, month)) {
+void finish(Screen* counter, FileSystem& files, const std::string& log_name) {
+  if (split_backup(counter, files, log_name)) {
     write_marker(files, log_name, kPlacing);
     place_new_log(files, log_name);
   }
@@ -260,8 +241,7 @@ std::string name_of_its_own(std::string name, const std::string& log_name) {
   return name;
 }
 
-void trim_log(Screen& screen, FileSystem& files, const std::string& log_name,
-              const AnalysedMonth* month) {
+void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
   set_colour(screen, 11, 0);
   end_line(screen);
   tab_to(screen, 23);
@@ -270,7 +250,7 @@ void trim_log(Screen& screen, FileSystem& files, const std::string& log_name,
   put_text(screen, "Reading line #", Sep::stay);
 
   move_log_to_backup(screen, files, log_name);
-  finish(&screen, files, log_name, month);
+  finish(&screen, files, log_name);
 }
 
 void finish_interrupted_trimming(Screen& screen, FileSystem& files) {

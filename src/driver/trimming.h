@@ -33,18 +33,7 @@ std::string archive_name(std::string_view first_line, const std::string& log_nam
 // The name, with "_" added as often as it takes to be none of those files.
 std::string name_of_its_own(std::string name, const std::string& log_name);
 
-// The month as the analysis read it, when its lines are the first `bytes`
-// bytes of the log, all ending with CR LF, and the line after them begins the
-// following month: trimming then copies those bytes as they are, without
-// reading them line by line again.
-struct AnalysedMonth {
-  std::string first_line;
-  std::size_t bytes = 0;
-  long lines = 0;
-};
-
-void trim_log(Screen& screen, FileSystem& files, const std::string& log_name,
-              const AnalysedMonth* month = nullptr);
+void trim_log(Screen& screen, FileSystem& files, const std::string& log_name);
 
 // Finishes a trimming that was cut short, telling the operator where the
 // lines are. Does nothing when none was.

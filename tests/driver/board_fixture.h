@@ -91,7 +91,7 @@ class BoardFixture : public ::testing::Test, protected ScratchDir {
     return s.substr(0, s.find_last_not_of(' ') + 1);
   }
   int run() {
-    Platform p{screen_, keys_, *files_, clock_, printer_, reading_threads_};
+    Platform p{screen_, keys_, *files_, clock_, printer_};
     return run_program(p);
   }
 
@@ -100,8 +100,6 @@ class BoardFixture : public ::testing::Test, protected ScratchDir {
   ScriptedKeyboard keys_;
   StepClock clock_;
   StringOutput printer_;
-  // As on a machine of four cores, whatever this one has.
-  unsigned reading_threads_ = 3;
 };
 
 }  // namespace pakstat

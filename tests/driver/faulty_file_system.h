@@ -43,9 +43,6 @@ class FaultyFileSystem : public FileSystem {
   int unlink(const std::string& name) override {
     return fault(kOther) ? -err_ : real_.unlink(name);
   }
-  int link(const std::string& from, const std::string& to) override {
-    return fault(kRename) ? -err_ : real_.link(from, to);
-  }
   int exists(const std::string& name) override { return real_.exists(name); }
 
  private:

@@ -122,7 +122,7 @@ class HostileInput : public BoardFixture {
     ScriptedKeyboard keys;
     StepClock clock;
     StringOutput printer;
-    Platform platform{screen, keys, *files_, clock, printer, reading_threads_};
+    Platform platform{screen, keys, *files_, clock, printer};
     Outcome out;
     out.status = run_program(platform);
     out.printing = printing;

@@ -63,7 +63,7 @@ TEST_F(TrimmingTest, AFailureAtAnyOperationLosesNoLineAndTheNextRunFinishesTheJo
           FaultyFileSystem faulty(*files_, kind, n, err);
           Screen screen;
           ScriptedKeyboard keys;
-          Platform p{screen, keys, faulty, clock_, printer_, reading_threads_};
+          Platform p{screen, keys, faulty, clock_, printer_};
           int status = run_program(p);
           std::string where = "kind " + std::to_string(kind) + " error " + std::to_string(err) +
                               " at operation " + std::to_string(n) + " line end " +
@@ -131,7 +131,6 @@ class BoardStillRunning : public FileSystem {
     return r;
   }
   int unlink(const std::string& n) override { return real_.unlink(n); }
-  int link(const std::string& a, const std::string& b) override { return real_.link(a, b); }
   int exists(const std::string& n) override { return real_.exists(n); }
 
  private:
@@ -145,39 +144,13 @@ TEST_F(TrimmingTest, LinesTheBoardWritesWhileTheLogIsTrimmedAreKept) {
     settings("LOG.BB", true);
     put("LOG.BB", log_lines(end));
     BoardStillRunning board(*files_);
-    Platform p{screen_, keys_, board, clock_, printer_, reading_threads_};
+    Platform p{screen_, keys_, board, clock_, printer_};
     EXPECT_EQ(run_program(p), 0);
     EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\r\n");
     EXPECT_EQ(get("LOG.BAK"), log_lines(end));
     EXPECT_EQ(get("LOG.603"), march_crlf());
     EXPECT_FALSE(has(kBoardLogAside));
   }
-}
-
-// The month the analysis read is copied as its bytes only from the log it
-// read: a log that begins otherwise, or is shorter, is split line by line.
-// Either way the split, and the count on the screen, are those of the log.
-TEST_F(TrimmingTest, AnAnalysedMonthIsCopiedWholeOnlyFromTheLogItWasReadFrom) {
-  const std::string original = log_lines("\r\n");
-  const std::string first = original.substr(0, original.find('\r'));
-  const AnalysedMonth months[] = {
-      {first, march_crlf().size(), 25},  // as read
-      // Another log, whose month would take ten lines of April here.
-      {"260310 10002  cmd:R", march_crlf().size() + april_crlf().size() / 25 * 10, 35},
-      {first, original.size() + 100, 60},  // a longer one
-  };
-  std::string counted;
-  for (const AnalysedMonth& month : months) {
-    clear();
-    put("LOG.BB", original);
-    Screen screen;
-    trim_log(screen, *files_, "LOG.BB", &month);
-    const std::string where = month.first_line + " " + std::to_string(month.bytes);
-    expect_trimmed(original, where);
-    if (counted.empty()) counted = screen.row_text(25);
-    EXPECT_EQ(screen.row_text(25), counted) << where;
-  }
-  EXPECT_NE(counted.find("Reading line #  50"), std::string::npos) << counted;
 }
 
 TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
