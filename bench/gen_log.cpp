@@ -6,7 +6,10 @@
 // --lines is the exact number of lines of the month.
 //
 //   gen_log [--lines N] [--year YY] [--month MM] [--seed S] [--next-month K]
-//           [--users U] [--crlf] > LOG.BB
+//           [--users U] [--crlf] [--heavy] > LOG.BB
+//
+// --heavy: a busy board with short sessions: about 17 % connects, 50 %
+// commands and 4 % line errors.
 //
 // Built by bench/run_bench.sh with a plain g++ line.
 #include <algorithm>
@@ -27,7 +30,17 @@ struct Options {
   long next_month = 0;
   int users = 20;
   bool crlf = false;
+  bool heavy = false;
 };
+
+// The share of each kind of line, as thresholds of one random number, and
+// how long a session lasts in minutes.
+struct Mix {
+  double connect, close, command, transfer, skipped, link_status;
+  double shortest, longest;
+};
+constexpr Mix kUsualMix{0.22, 0.25, 0.80, 0.86, 0.95, 0.999, 2, 45};
+constexpr Mix kHeavyMix{0.20, 0.22, 0.72, 0.76, 0.82, 0.96, 0.3, 2.5};
 
 // splitmix64: small, fast and good enough for test data.
 class Random {
@@ -104,7 +117,8 @@ struct Session {
 
 class Board {
  public:
-  Board(const Options& o, Random& rng, Output& out) : rng_(rng), out_(out) {
+  Board(const Options& o, Random& rng, Output& out)
+      : rng_(rng), out_(out), mix_(o.heavy ? kHeavyMix : kUsualMix) {
     for (const char* c : kCalls)
       calls_.push_back(c);
     for (int i = 0; i < o.users - 20; ++i) {
@@ -164,7 +178,7 @@ class Board {
     }
     out_.line(ts, text);
     s.open = true;
-    s.ends = now + rng_.uniform(2, 45);
+    s.ends = now + rng_.uniform(mix_.shortest, mix_.longest);
     s.order = ++opened_;
     return true;
   }
@@ -232,6 +246,7 @@ class Board {
 
   Random& rng_;
   Output& out_;
+  Mix mix_;
   std::vector<std::string> calls_;
   std::vector<int> idle_;
   Session sessions_[kLastTask + 1];
@@ -252,7 +267,7 @@ void stamp(char* out, int year, int month, int minute_of_month) {
 [[noreturn]] void usage() {
   std::fputs(
       "usage: gen_log [--lines N] [--year YY] [--month MM] [--seed S] [--next-month K]\n"
-      "               [--users U] [--crlf] > LOG.BB\n",
+      "               [--users U] [--crlf] [--heavy] > LOG.BB\n",
       stderr);
   std::exit(2);
 }
@@ -261,8 +276,8 @@ Options parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--crlf") {
-      o.crlf = true;
+    if (a == "--crlf" || a == "--heavy") {
+      (a == "--crlf" ? o.crlf : o.heavy) = true;
       continue;
     }
     if (i + 1 >= argc) usage();
@@ -292,6 +307,7 @@ int main(int argc, char** argv) {
   Random rng(o.seed);
   Output out(o.crlf);
   Board board(o, rng, out);
+  const Mix mix = o.heavy ? kHeavyMix : kUsualMix;
   const int days = 30;
   const double minutes = days * 1440.0;
   const double step = std::max(minutes / static_cast<double>(std::max(o.lines, 1L)), 1e-9);
@@ -313,22 +329,22 @@ int main(int argc, char** argv) {
     } else if (stopped) {
       out.line(ts, " BEGIN PBBS");
       stopped = false;
-    } else if (r < 0.22) {
+    } else if (r < mix.connect) {
       if (!board.connect(ts)) board.command(ts);
-    } else if (r < 0.25) {
+    } else if (r < mix.close) {
       if (!board.close(ts, rng.unit() < 0.1)) board.command(ts);
-    } else if (r < 0.80) {
+    } else if (r < mix.command) {
       board.command(ts);
-    } else if (r < 0.86) {
+    } else if (r < mix.transfer) {
       board.transfer(ts);
-    } else if (r < 0.95) {
+    } else if (r < mix.skipped) {
       std::snprintf(text, sizeof text, "%c %c%d%s", kTaskChars[kFirstTask + rng.below(15)],
                     "ABCD"[rng.below(4)], 1 + rng.below(7), kSkipped[rng.below(4)]);
       out.line(ts, text);
-    } else if (r < 0.999) {
+    } else if (r < mix.link_status) {
       std::snprintf(text, sizeof text, "%cL link status", kTaskChars[1 + rng.below(19)]);
       out.line(ts, text);
-    } else if (r < 0.9995 && i > 10) {
+    } else if (r < mix.link_status + 0.0005 && i > 10) {
       out.line(ts, " END");
       board.close_all();
       stopped = true;

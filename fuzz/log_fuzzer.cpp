@@ -29,6 +29,7 @@
 #include "console/line_sink.h"
 #include "console/screen.h"
 #include "driver/platform.h"
+#include "driver/month_test.h"
 #include "driver/run.h"
 #include "driver/trimming.h"
 #include "memory_file_system.h"

@@ -10,7 +10,7 @@ Sink& ErrorOutput::sink_for(int fg, int bg) {
 }
 
 void ErrorOutput::set_screen_colour(int fg, int bg) {
-  if (counter) counter->draw_held();
+  if (counter) counter->draw_pending();
   screen.set_colour(fg, bg);
 }
 

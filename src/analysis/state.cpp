@@ -39,15 +39,4 @@ void init_analysis_state(AnalysisState& state) {
   rebuild_user_index(state);
 }
 
-int port_field(int p) {
-  if (p < 0 || p > 7) return -1;  // no port counter
-  if (p <= 1) return p;
-  if (p <= 5) return 8 + p;
-  return 16 + p;
-}
-
-float minute_of_month(float day, float hour, float minute) {
-  return day * 1440 + hour * 60 + minute;
-}
-
 }  // namespace pakstat

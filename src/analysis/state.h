@@ -98,9 +98,16 @@ struct AnalysisState {
 
 void init_analysis_state(AnalysisState& state);
 
-// Field of the connect counter of port p (0-7).
-int port_field(int p);
+// Field of the connect counter of port p (0-7), or -1.
+inline int port_field(int p) {
+  if (p < 0 || p > 7) return -1;
+  if (p <= 1) return p;
+  if (p <= 5) return 8 + p;
+  return 16 + p;
+}
 
-float minute_of_month(float day, float hour, float minute);
+inline float minute_of_month(float day, float hour, float minute) {
+  return day * 1440 + hour * 60 + minute;
+}
 
 }  // namespace pakstat

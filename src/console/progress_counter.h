@@ -1,6 +1,6 @@
 // The count of lines read on row 25, shown every tenth line. Only a screen
 // watched as it changes (a terminal) needs every count; anywhere else the
-// counts nothing could see before the next one are held back, and the last
+// counts nothing could see before the next one are left out, and the last
 // is drawn before anything else is written to the screen, so the screen goes
 // through the same states a drawing of every count gives.
 #pragma once
@@ -18,22 +18,22 @@ class ProgressCounter {
       : draw_(std::move(draw)), live_(screen.watched_live()) {}
 
   void show(long count) {
-    held_ = count;
-    if (live_) draw_held();
+    pending_ = count;
+    if (live_) draw_pending();
   }
 
   // Before the screen is written otherwise, and when counting is over.
-  void draw_held() {
-    if (held_ == 0) return;
-    long count = held_;
-    held_ = 0;
+  void draw_pending() {
+    if (pending_ == 0) return;
+    long count = pending_;
+    pending_ = 0;
     draw_(count);
   }
 
  private:
   std::function<void(long)> draw_;
   bool live_;
-  long held_ = 0;
+  long pending_ = 0;
 };
 
 // Shows the count of every tenth line after `due` up to line `count`, in

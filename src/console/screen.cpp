@@ -1,6 +1,7 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace pakstat {
@@ -16,6 +17,11 @@ void fill_blank(ScreenRow& row, int fg, int bg) {
     std::memcpy(&row[i], block.data(), sizeof block);
 }
 
+// The character in the colours of `colours`, a cell as one word: one store.
+Cell coloured(unsigned char ch, std::uint32_t colours) {
+  return std::bit_cast<Cell>(colours | std::bit_cast<std::uint32_t>(Cell{ch, 0, 0, 0}));
+}
+
 }  // namespace
 
 Screen::Screen() {
@@ -23,15 +29,16 @@ Screen::Screen() {
 }
 
 void Screen::write(std::string_view text) {
-  const auto fg = static_cast<std::uint8_t>(fg_);
-  const auto bg = static_cast<std::uint8_t>(bg_);
+  const auto colours = std::bit_cast<std::uint32_t>(
+      Cell{0, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), 0});
   while (!text.empty()) {
     if (column_ > kColumns) next_row();
     // The part that fits on this row, in one go.
-    std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
-    Cell* cell = &row_at(row_)[column_ - 1];
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
+    Cell* const cells = &row_at(row_)[column_ - 1];
+    const char* const chars = text.data();
     for (std::size_t i = 0; i < n; ++i)
-      cell[i] = Cell{static_cast<unsigned char>(text[i]), fg, bg};
+      cells[i] = coloured(static_cast<unsigned char>(chars[i]), colours);
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
   }

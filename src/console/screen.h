@@ -12,12 +12,15 @@
 
 namespace pakstat {
 
+// Four bytes, so that a cell is written in one store.
 struct Cell {
   unsigned char ch = ' ';
   std::uint8_t fg = 7;  // 0-15, plus 16 for blinking
   std::uint8_t bg = 0;  // 0-7
+  std::uint8_t unused = 0;
   bool operator==(const Cell&) const = default;
 };
+static_assert(sizeof(Cell) == 4);
 
 using ScreenRow = std::array<Cell, 80>;
 

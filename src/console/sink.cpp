@@ -1,5 +1,6 @@
 #include "console/sink.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,7 +19,10 @@ void fit(Sink& sink, std::size_t length) {
 }
 
 void blanks(Sink& sink, int count) {
-  if (count > 0) sink.write(std::string(count, ' '));
+  static constexpr std::string_view kBlanks =
+      "                                                                ";
+  for (; count > 0; count -= static_cast<int>(kBlanks.size()))
+    sink.write(kBlanks.substr(0, std::min<std::size_t>(count, kBlanks.size())));
 }
 
 void separator(Sink& sink, Sep sep) {

@@ -43,6 +43,7 @@ void LineReader::close() {
 // Reads more bytes after those held, moving or growing the buffer as a line
 // needs. False when the file has no more.
 bool LineReader::fill() {
+  lfs_ = 0;
   if (eof_ || fd_ < 0) return false;
   // The held bytes go where their file offset is within a page, so that the
   // bytes read after them land at the place they have in the file's pages.
@@ -88,6 +89,7 @@ bool LineReader::at_end_checked() {
 bool LineReader::resume_after_ctrl_z() {
   if (!stopped_) return false;
   stopped_ = false;
+  lfs_ = 0;
   begin_ = rest_;
   const char* base = buffer_.data();
   const char* z = static_cast<const char*>(std::memchr(base + begin_, kCtrlZ, end_ - begin_));
@@ -98,6 +100,7 @@ bool LineReader::resume_after_ctrl_z() {
 // Any line: one that needs a fill, ends at a Ctrl-Z or at the end of the file.
 std::string_view LineReader::read_line_in_full() {
   if (at_end()) throw RunFailure(kInputPastEnd);
+  lfs_ = 0;
   std::size_t scanned = begin_;
   for (;;) {
     const char* base = buffer_.data();

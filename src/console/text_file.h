@@ -41,11 +41,17 @@ class LineReader {
   // within 64 bytes, held before any Ctrl-Z: nearly every line.
   std::string_view read_line() {
     std::string_view line;
+    if (lfs_) return take_found_line();
     if (line_held() && take_short_line(line)) return line;
     return read_line_in_full();
   }
   // at_end and read_line in one: false at the end, else the next line.
   bool next_line(std::string_view& line) {
+    // Nearly every line: its end was found with the line before.
+    if (lfs_) {
+      line = take_found_line();
+      return true;
+    }
     if (line_held()) {
       if (take_short_line(line)) return true;
     } else if (at_end_checked()) {
@@ -66,7 +72,10 @@ class LineReader {
   }
   // Takes the first n bytes of held_whole_lines, which end with a line end,
   // as read.
-  void skip_held(std::size_t n) { begin_ += n; }
+  void skip_held(std::size_t n) {
+    begin_ += n;
+    lfs_ = 0;
+  }
   // After a Ctrl-Z ended the file: reading goes on with the bytes after it,
   // as lines, for a caller that must lose none. False when no Ctrl-Z did.
   bool resume_after_ctrl_z();
@@ -90,12 +99,19 @@ class LineReader {
     if (len > 0 && buffer_.data()[lf - 1] == '\r') --len;
     return {buffer_.data() + from, len};
   }
-  // A line held that ends within the next 64 bytes.
+  // A line held that ends within the next 64 bytes; the line ends after
+  // it among them are kept for the next lines.
   bool take_short_line(std::string_view& line) {
-    const std::uint64_t lfs = line_ends_in_block(begin_, ctrl_z_);
-    if (!lfs) return false;
-    line = take_line_to(begin_ + static_cast<std::size_t>(std::countr_zero(lfs)));
+    lfs_at_ = begin_;
+    lfs_ = line_ends_in_block(begin_, ctrl_z_);
+    if (!lfs_) return false;
+    line = take_found_line();
     return true;
+  }
+  std::string_view take_found_line() {
+    const std::size_t lf = lfs_at_ + static_cast<std::size_t>(std::countr_zero(lfs_));
+    lfs_ &= lfs_ - 1;
+    return take_line_to(lf);
   }
   // Bytes are held before any Ctrl-Z: at_end has nothing to do.
   bool line_held() const { return !stopped_ && begin_ != end_ && ctrl_z_ != begin_; }
@@ -118,6 +134,10 @@ class LineReader {
   bool eof_ = false;             // the file has no more bytes
   bool stopped_ = false;         // a Ctrl-Z was met
   std::size_t rest_ = 0;         // after a Ctrl-Z: where the bytes after it begin
+  // Line ends found ahead: bit i stands for an LF at lfs_at_ + i, at or after
+  // begin_ and before ctrl_z_. Forgotten whenever the bytes held move.
+  std::uint64_t lfs_ = 0;
+  std::size_t lfs_at_ = 0;
 };
 
 // A file created (or replaced) for writing, buffered. Failures are thrown.

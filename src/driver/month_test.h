@@ -1,6 +1,4 @@
-// The test, asked of every line in turn, whether a line begins the month
-// after the one analysed. Most lines share their first 8 bytes (the date
-// and the hour) with the line before, and with them the answer.
+// The month after the one analysed, and whether a line begins it.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +6,20 @@
 #include <string_view>
 
 #include "analysis/line_context.h"
-#include "driver/run.h"
 
 namespace pakstat {
 
+// True when the month field of a line ends a month that began in first_month.
+inline bool is_following_month(float first_month, float month) {
+  return month == first_month + 1 || (first_month == 12 && month == 1);
+}
+
+inline bool begins_following_month(float first_month, std::string_view line) {
+  return is_following_month(first_month, field_value(line, 3, 4));
+}
+
+// Asked of every line in turn: most lines share their first 8 bytes (the
+// date and the hour) with the line before, and with them the answer.
 class FollowingMonthTest {
  public:
   explicit FollowingMonthTest(float first_month) : first_month_(first_month) {}

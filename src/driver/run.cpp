@@ -94,10 +94,10 @@ class Run {
     try {
       read_lines(errors, counter);
     } catch (...) {
-      counter.draw_held();
+      counter.draw_pending();
       throw;
     }
-    counter.draw_held();
+    counter.draw_pending();
   }
 
   // The road of every line: read, counted, checked against the line before
@@ -105,17 +105,21 @@ class Run {
   void read_lines(ErrorOutput& errors, ProgressCounter& counter) {
     LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
     Timestamp last(run_.last_timestamp);
-    FollowingMonthTest following_month(run_.first_month);
+    const float first_month = run_.first_month;
     long lines_read = run_.lines_read;
     long counter_due = 10;
     std::string_view line;
     while (log_->next_line(line)) {
       ++lines_read;
       show_every_tenth(&counter, counter_due, lines_read);
-      if (last.after(line))
-        report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
-      if (following_month(line)) break;
-      last.assign(line);
+      // A line with the timestamp of the line before is in order and of the
+      // same month.
+      if (!last.same(line)) {
+        if (last.after(line))
+          report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
+        if (begins_following_month(first_month, line)) break;
+        last.assign(line);
+      }
       ctx.lines_read = lines_read;
       ctx.line = line;
       dispatch_line(ctx);

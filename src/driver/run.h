@@ -21,12 +21,6 @@ struct RunState {
   double start_clock = 0;
 };
 
-// True when the month field of a line ends a month that began in first_month.
-// Asked of every line, by the reading loop and by trimming.
-inline bool is_following_month(float first_month, float month) {
-  return month == first_month + 1 || (first_month == 12 && month == 1);
-}
-
 // Shows a failure that ends the run, waits for a key, and gives the exit
 // status of a failed run.
 int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure);

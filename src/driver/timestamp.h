@@ -12,61 +12,50 @@ namespace pakstat {
 // The first 11 characters of a line.
 class Timestamp {
  public:
-  // The 11 bytes, when a line has them all, as two words just as they lie
-  // in memory: bytes 1-8, and bytes 9-11 after a byte left 0. Consecutive
-  // lines mostly share them, which two compares tell; only lines that differ
-  // turn them into numbers that sort as the bytes do. Kept in registers:
-  // bytes kept in memory and read back on the next line would wait for
-  // their own store.
-  struct Key {
-    std::uint64_t head = 0;
-    std::uint32_t tail = 0;
-  };
-  static Key key_of(std::string_view s) {
-    if (s.size() < kSize) return {};
-    Key k;
-    std::memcpy(&k.head, s.data(), 8);
-    std::memcpy(&k.tail, s.data() + 7, 4);
-    k.tail &= kWithoutFirstByte;
-    return k;
+  explicit Timestamp(std::string_view line) { assign(line); }
+
+  // Whether the line begins with this timestamp, or is it. Most lines share
+  // the timestamp of the line before: two word compares tell.
+  bool same(std::string_view line) const {
+    if (line.size() >= kSize && size_ == kSize) return key_of(line) == key_;
+    return line.substr(0, kSize) == view();
   }
 
-  explicit Timestamp(std::string_view s) { assign(s, key_of(s)); }
-
-  // key is key_of(s).
-  void assign(std::string_view s, Key key) {
-    size_ = s.size() < kSize ? s.size() : kSize;
-    if (size_ == kSize) {
-      key_ = key;
-    } else {
-      std::memcpy(short_, s.data(), size_);
+  // Whether the line sorts before this timestamp (a beginning of the other
+  // sorts first).
+  bool after(std::string_view line) const {
+    if (line.size() >= kSize && size_ == kSize) {
+      const Key k = key_of(line);
+      if (k.head != key_.head) return big_endian(k.head) < big_endian(key_.head);
+      return big_endian(k.tail) < big_endian(key_.tail);
     }
+    return line.substr(0, kSize) < view();
   }
-  void assign(std::string_view s) { assign(s, key_of(s)); }
 
-  // Whether `s` sorts before this timestamp (a beginning of the other sorts
-  // first); key is key_of(s).
-  bool after(std::string_view s, Key key) const {
-    if (s.size() >= kSize && size_ == kSize) {
-      if (key.head != key_.head) return big_endian(key.head) < big_endian(key_.head);
-      return key.tail != key_.tail && big_endian(key.tail) < big_endian(key_.tail);
-    }
-    return s.substr(0, kSize) < view();
+  void assign(std::string_view line) {
+    size_ = line.size() < kSize ? line.size() : kSize;
+    std::memcpy(bytes_, line.data(), size_);
+    if (size_ == kSize) key_ = key_of(line);
   }
-  bool after(std::string_view s) const { return after(s, key_of(s)); }
 
-  std::string_view view() const {
-    if (size_ == kSize) {
-      char tail[4];
-      std::memcpy(short_, &key_.head, 8);
-      std::memcpy(tail, &key_.tail, 4);
-      std::memcpy(short_ + 8, tail + 1, 3);
-    }
-    return {short_, size_};
-  }
+  std::string_view view() const { return {bytes_, size_}; }
 
  private:
   static constexpr std::size_t kSize = 11;
+
+  // Bytes 1-8, and bytes 9-11 after a byte left 0, as they lie in memory.
+  struct Key {
+    std::uint64_t head = 0;
+    std::uint32_t tail = 0;
+    bool operator==(const Key&) const = default;
+  };
+  static Key key_of(std::string_view line) {
+    Key k;
+    std::memcpy(&k.head, line.data(), 8);
+    std::memcpy(&k.tail, line.data() + 7, 4);
+    k.tail &= kWithoutFirstByte;
+    return k;
+  }
   // Clears the byte that lies first in memory.
   static constexpr std::uint32_t kWithoutFirstByte =
       std::endian::native == std::endian::little ? 0xffffff00u : 0x00ffffffu;
@@ -82,7 +71,7 @@ class Timestamp {
 
   Key key_;
   std::size_t size_ = 0;
-  mutable char short_[kSize] = {};  // the bytes, for a short one or for view
+  char bytes_[kSize] = {};
 };
 
 }  // namespace pakstat

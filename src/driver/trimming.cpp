@@ -201,10 +201,10 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
       after_ctrl_z = true;
     }
   } catch (...) {
-    if (counter) counter->draw_held();
+    if (counter) counter->draw_pending();
     throw;
   }
-  if (counter) counter->draw_held();
+  if (counter) counter->draw_pending();
   // The new log must be whole on disk before the marker goes.
   if (!to_archive) out->sync();
   out->close();

@@ -38,6 +38,9 @@ TEST(Timestamp, ALineSortsBeforeItByUnsignedBytesAndAShorterBeginningFirst) {
   for (const Case& c : cases) {
     Timestamp last(c.last);
     EXPECT_EQ(last.after(c.line), c.before) << c.last << " / " << c.line;
+    EXPECT_EQ(last.same(c.line + "1  cmd:R"), c.line.substr(0, 11) == c.last && c.line.size() >= 11)
+        << c.last << " / " << c.line;
+    EXPECT_EQ(last.same(c.line), c.line.substr(0, 11) == c.last) << c.last << " / " << c.line;
     EXPECT_EQ(c.line < c.last, c.before);  // the byte order of the text itself
     EXPECT_EQ(last.view(), c.last);
     last.assign(c.line);

@@ -33,7 +33,7 @@ std::string busy_month() {
   return log + "260401 0000" + clean;
 }
 
-class HeldCounter : public BoardFixture {
+class UnwatchedCounter : public BoardFixture {
  protected:
   std::vector<ScreenRow> history(bool live, bool remove, bool print) {
     put("LOG.BB", busy_month());
@@ -53,7 +53,7 @@ class HeldCounter : public BoardFixture {
   }
 };
 
-TEST_F(HeldCounter, AnUnwatchedScreenGoesThroughTheStatesOfAWatchedOne) {
+TEST_F(UnwatchedCounter, AnUnwatchedScreenGoesThroughTheStatesOfAWatchedOne) {
   for (bool remove : {false, true}) {
     for (bool print : {false, true}) {
       std::vector<ScreenRow> watched = history(true, remove, print);
