@@ -40,7 +40,7 @@ struct Mix {
   double shortest, longest;
 };
 constexpr Mix kUsualMix{0.22, 0.25, 0.80, 0.86, 0.95, 0.999, 2, 45};
-constexpr Mix kHeavyMix{0.20, 0.22, 0.72, 0.76, 0.82, 0.96, 0.3, 2.5};
+constexpr Mix kHeavyMix{0.20, 0.22, 0.77, 0.80, 0.86, 0.955, 0.3, 2.5};
 
 // splitmix64: small, fast and good enough for test data.
 class Random {
