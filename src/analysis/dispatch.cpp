@@ -11,16 +11,21 @@
 namespace pakstat {
 namespace {
 
-// The first bytes of the texts tested in columns 13 and 16: a line with
-// neither (nearly every command line) skips those tests.
-constexpr std::array<bool, 256> first_bytes(std::string_view firsts) {
-  std::array<bool, 256> t{};
+// What the bytes in columns 13 and 16 tell before any text is compared: an
+// "L" in column 13, which is ignored, or the first byte of one of the texts
+// tested there. A line with neither (nearly every command line) skips those
+// tests. Looked up in one table each and joined, for one branch.
+enum Glance : unsigned char { kNothing = 0, kIgnored = 1, kFixedText = 2 };
+
+constexpr std::array<unsigned char, 256> glances(char ignored, std::string_view firsts) {
+  std::array<unsigned char, 256> t{};
   for (char c : firsts)
-    t[static_cast<unsigned char>(c)] = true;
+    t[static_cast<unsigned char>(c)] = kFixedText;
+  if (ignored) t[static_cast<unsigned char>(ignored)] = kIgnored;
   return t;
 }
-constexpr auto kFirstOfColumn13 = first_bytes("BEDdUu");
-constexpr auto kFirstOfColumn16 = first_bytes("CDLRF");
+constexpr auto kColumn13 = glances('L', "BEDdUu");
+constexpr auto kColumn16 = glances(0, "CDLRF");
 
 // The byte in column `col`, or 0 past the end of the line.
 unsigned char column(std::string_view line, std::size_t col) {
@@ -47,8 +52,9 @@ void dispatch_line(LineContext& ctx) {
   const std::string_view line = ctx.line;
   const unsigned char c13 = column(line, 13);
   const unsigned char c16 = column(line, 16);
-  if (c13 == 'L') return;
-  if (kFirstOfColumn16[c16] || kFirstOfColumn13[c13]) {
+  const unsigned glance = kColumn13[c13] | kColumn16[c16];
+  if (glance & kIgnored) return;
+  if (glance != kNothing) {
     // Tested in this order: the first text that matches decides.
     if (c16 == 'C' && text_at(line, 16, "CONNECTED")) return on_connect(ctx);
     if (c16 == 'D' && text_at(line, 16, "DISCONNECTED")) return on_disconnect(ctx);
