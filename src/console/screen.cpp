@@ -7,19 +7,17 @@
 namespace pakstat {
 namespace {
 
-// A row of blanks in one colour: 16 cells fill 48 bytes, which five copies
-// of fixed size move faster than 80 cell-by-cell stores.
-void fill_blank(ScreenRow& row, int fg, int bg) {
-  static_assert(Screen::kColumns % 16 == 0);
-  std::array<Cell, 16> block;
-  block.fill(Cell{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)});
-  for (std::size_t i = 0; i < row.size(); i += block.size())
-    std::memcpy(&row[i], block.data(), sizeof block);
-}
-
 // The character in the colours of `colours`, a cell as one word: one store.
 Cell coloured(unsigned char ch, std::uint32_t colours) {
   return std::bit_cast<Cell>(colours | std::bit_cast<std::uint32_t>(Cell{ch, 0, 0, 0}));
+}
+
+// A row of blanks in one colour: a cell is a word, so the row is filled a
+// few words at a time.
+void fill_blank(ScreenRow& row, int fg, int bg) {
+  const Cell blank{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), 0};
+  for (Cell& cell : row)
+    cell = blank;
 }
 
 }  // namespace
