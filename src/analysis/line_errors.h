@@ -42,9 +42,10 @@ struct RecordedLineError {
 // screen in the message's colour; never to both.
 struct ErrorOutput {
   Screen& screen;
-  Sink* printer;                                     // null when printing is suppressed
-  ProgressCounter* counter = nullptr;                // drawn before the screen is written
-  std::vector<RecordedLineError>* record = nullptr;  // also kept here when set
+  Sink* printer;                       // null when printing is suppressed
+  ProgressCounter* counter = nullptr;  // drawn before the screen is written
+  // When set, each error is also kept here, for the month's page and data.
+  std::vector<RecordedLineError>* record = nullptr;
 
   bool printing_suppressed() const { return printer == nullptr; }
   // The sink of a line error; on the screen the colour is set first.
