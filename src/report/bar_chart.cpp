@@ -37,8 +37,28 @@ std::string label(double x, double y, std::string_view anchor, const std::string
          "\">" + text_html + "</text>";
 }
 
+// Characters of a label as drawn: entities and UTF-8 sequences count one.
+std::size_t drawn_length(std::string_view html) {
+  std::size_t n = 0;
+  bool entity = false;
+  for (char c : html) {
+    if (c == '&') entity = true;
+    if (!entity && (static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    if (c == ';' && entity) {
+      entity = false;
+      ++n;
+    }
+  }
+  return n;
+}
+
 std::string column_bars(const std::vector<Bar>& bars, double& width, double& height) {
-  constexpr double kStep = 22, kLeft = 8, kTop = 14, kPlot = 120;
+  constexpr double kLeft = 8, kTop = 14, kPlot = 120;
+  // Wide enough for the longest label under its bar.
+  std::size_t longest = 0;
+  for (const Bar& b : bars)
+    longest = std::max(longest, drawn_length(b.label_html));
+  const double kStep = std::max(22.0, 6.0 * static_cast<double>(longest) + 8);
   const float top = largest(bars);
   std::string out;
   for (std::size_t i = 0; i < bars.size(); ++i) {
