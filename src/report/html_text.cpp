@@ -50,8 +50,7 @@ std::string href_for_file(std::string_view name) {
       out += kHex[b & 15];
     }
   }
-  // A name that begins with a dot or a colon-free scheme cannot arise here,
-  // but a leading "./" keeps the link relative whatever it holds.
+  // With ":" encoded no name reads as a scheme; "./" keeps it a file beside the page.
   return "./" + out;
 }
 

@@ -113,15 +113,13 @@ IndexedMonth read_month_entry(const std::string& file, const std::string& bytes)
                 std::to_string(kDataSchemaVersion);
     return m;
   }
-  double year = 0, month = 0;
-  const json* y = at(data, {"year"});
-  const json* mo = at(data, {"month"});
-  if (y == nullptr || mo == nullptr || !y->is_number_integer() || !mo->is_number_integer()) {
+  const json* year = at(data, {"year"});
+  const json* month = at(data, {"month"});
+  if (year == nullptr || month == nullptr || !year->is_number_integer() ||
+      !month->is_number_integer() || *month < 1 || *month > 12) {
     m.problem = "names no month and year";
     return m;
   }
-  year = y->get<double>();
-  month = mo->get<double>();
   bool whole = text_at(data, "month_name", m.month_name) && text_at(data, "callsign", m.callsign) &&
                text_at(data, "last_timestamp", m.last_timestamp) &&
                number_at(data, {"lines_read"}, m.lines_read) &&
@@ -130,12 +128,12 @@ IndexedMonth read_month_entry(const std::string& file, const std::string& bytes)
                number_at(data, {"connect_time", "total_minutes"}, m.connect_minutes) &&
                number_at(data, {"messages", "handled"}, m.messages) &&
                number_at(data, {"off_line", "minutes"}, m.off_line_minutes);
-  if (!whole || month < 1 || month > 12) {
+  if (!whole) {
     m.problem = "cannot be read: figures are missing";
     return m;
   }
-  m.year = static_cast<int>(year);
-  m.month = static_cast<int>(month);
+  m.year = year->get<int>();
+  m.month = month->get<int>();
   m.usable = true;
   return m;
 }

@@ -93,6 +93,15 @@ TEST_F(ExportRun, HtmlWritesThePageItsDataAndTheIndexAndTheReportStaysTheSame) {
   expect_rows_in_report(page, "user-statistics", report, at);
   EXPECT_EQ(table_rows(page, "user-statistics").size(), 25u);  // 4 pseudo-users, blank, 20
 
+  // The line errors as the data file has them: number and text.
+  auto errors = table_rows(page, "line-error-list");
+  json data = json::parse(get("PAKSTAT.611.json"));
+  ASSERT_EQ(errors.size(), data["line_errors"].size());
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    EXPECT_EQ(errors[i][0], std::to_string(data["line_errors"][i]["line"].get<long>()));
+    EXPECT_EQ(errors[i][1], data["line_errors"][i]["text"]);
+  }
+
   EXPECT_NE(page.find("<h1>Log File Analysis for QX0BBS</h1>"), std::string::npos);
   EXPECT_NE(page.find("<p>From 261101 0015 to 261130 2113</p>"), std::string::npos);
   EXPECT_NE(page.find("<a href=\"./PAKSTAT.html\">"), std::string::npos);
