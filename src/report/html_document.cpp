@@ -18,6 +18,7 @@ a { color: var(--link); }
 .heading p { margin: .1rem 0; }
 table { border-collapse: collapse; margin: .8rem 0; font-variant-numeric: tabular-nums; }
 caption { text-align: left; font-weight: bold; padding: .2rem 0; }
+th[scope=colgroup] { text-align: center; }
 th, td { border: 1px solid var(--rule); padding: .1rem .35rem; text-align: right; }
 thead th, tfoot th, tfoot td { background: var(--stripe); }
 th[scope=row] { text-align: left; white-space: pre; font-family: ui-monospace, monospace; }
