@@ -244,6 +244,21 @@ TEST_F(ExportRun, OptionsOverrideTheSettingsForThisRunWithoutWritingThem) {
   EXPECT_NE(get("PAKSTAT.603").find("For the Month of March 2026"), std::string::npos);
 }
 
+TEST_F(ExportRun, TheFirstRunsDialogStoresTheAnswersNotTheOptions) {
+  put("LOG.BB", "260301 1000A A1CONNECTED to QX1AA\r\n260401 1000A A1CONNECTED to QX2BB\r\n");
+  for (const char* answer : {"QX0BBS", "", "y", "n", ""})
+    keys_.add(answer);
+  RunOptions o;
+  o.keep = true;
+  o.no_print = true;
+  ASSERT_EQ(run_with(o), 0);
+  EXPECT_EQ(get("PAKSTAT.DAT"), "QX0BBS\r\nLOG.BB\r\n-1 \r\n 0 \r\n");
+  EXPECT_TRUE(printer_.bytes().empty());
+  EXPECT_FALSE(has("LOG.BAK"));
+  EXPECT_EQ(get("LOG.BB"),
+            "260301 1000A A1CONNECTED to QX1AA\r\n260401 1000A A1CONNECTED to QX2BB\r\n");
+}
+
 TEST_F(ExportRun, ALogNamedOnTheCommandLineThatDoesNotOpenEndsTheRun) {
   settings();
   put("LOG.BB", "260301 1000A A1CONNECTED to QX1AA\n");
