@@ -24,6 +24,8 @@ install: build
 	install -D -m 755 $(BUILD)/pakstat $(DESTDIR)$(PREFIX)/bin/pakstat
 	if [ -f man/pakstat.1 ]; then \
 	  install -D -m 644 man/pakstat.1 $(DESTDIR)$(PREFIX)/share/man/man1/pakstat.1; fi
+	install -D -m 644 schema/pakstat-month.schema.json \
+	  $(DESTDIR)$(PREFIX)/share/pakstat/pakstat-month.schema.json
 
 clean:
 	rm -rf $(BUILD)

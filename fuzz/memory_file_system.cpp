@@ -116,4 +116,10 @@ int MemoryFileSystem::exists(const std::string& name) {
   return files_.count(name) ? 1 : 0;
 }
 
+int MemoryFileSystem::list(std::vector<std::string>& names) {
+  for (const auto& [name, bytes] : files_)
+    names.push_back(name);
+  return 0;
+}
+
 }  // namespace pakstat

@@ -36,6 +36,7 @@ class MemoryFileSystem : public FileSystem {
   int rename_no_replace(const std::string& from, const std::string& to) override;
   int unlink(const std::string& name) override;
   int exists(const std::string& name) override;
+  int list(std::vector<std::string>& names) override;
 
  private:
   using Bytes = std::shared_ptr<std::string>;

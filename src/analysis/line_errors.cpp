@@ -1,6 +1,7 @@
 #include "analysis/line_errors.h"
 
 #include "analysis/task_errors.h"
+#include "console/line_sink.h"
 
 namespace pakstat {
 Sink& ErrorOutput::sink_for(int fg, int bg) {
@@ -14,9 +15,17 @@ void ErrorOutput::set_screen_colour(int fg, int bg) {
   screen.set_colour(fg, bg);
 }
 
-void report(ErrorOutput& out, const LineError& error) {
-  if (error.screen_colour_first) out.set_screen_colour(error.fg, error.bg);
-  Sink& sink = out.sink_for(error.fg, error.bg);
+namespace {
+
+// The parts as written on a sink without width: the text of a kept error.
+class TextCollector : public ByteOutput {
+ public:
+  void write(std::string_view bytes) override { text.append(bytes); }
+  void close() override {}
+  std::string text;
+};
+
+void write_parts(Sink& sink, const LineError& error) {
   using Part = LineError::Part;
   for (const Part& part : error.parts) {
     switch (part.kind) {
@@ -33,6 +42,24 @@ void report(ErrorOutput& out, const LineError& error) {
         break;
     }
   }
+}
+
+void keep(std::vector<RecordedLineError>& record, const LineError& error) {
+  TextCollector collected;
+  LineSink sink(collected, 0);
+  write_parts(sink, error);
+  std::string& text = collected.text;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    text.pop_back();
+  record.push_back({error.lines_read, std::move(text)});
+}
+
+}  // namespace
+
+void report(ErrorOutput& out, const LineError& error) {
+  if (error.screen_colour_first) out.set_screen_colour(error.fg, error.bg);
+  write_parts(out.sink_for(error.fg, error.bg), error);
+  if (out.record) keep(*out.record, error);
 }
 
 LineError line_error(int fg, int bg, long lines_read,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,12 +31,21 @@ struct LineError {
   std::array<Part, 6> parts{};
 };
 
+// A line error kept for the month's page and data: the number of the line
+// and the error's text as a sink without width has it.
+struct RecordedLineError {
+  long line = 0;
+  std::string text;
+};
+
 // Line errors go to the printer when printing is enabled, otherwise to the
 // screen in the message's colour; never to both.
 struct ErrorOutput {
   Screen& screen;
   Sink* printer;                       // null when printing is suppressed
   ProgressCounter* counter = nullptr;  // drawn before the screen is written
+  // When set, each error is also kept here, for the month's page and data.
+  std::vector<RecordedLineError>* record = nullptr;
 
   bool printing_suppressed() const { return printer == nullptr; }
   // The sink of a line error; on the screen the colour is set first.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pakstat {
 
@@ -23,6 +24,8 @@ class FileSystem {
   virtual int unlink(const std::string& name) = 0;
   // 1 when the name exists, 0 when it does not, -errno when that cannot be told.
   virtual int exists(const std::string& name) = 0;
+  // The names of the directory's files, in no order; 0 or -errno.
+  virtual int list(std::vector<std::string>& names) = 0;
 };
 
 // A part of a file name taken from a log line, made safe to use as one: it
@@ -46,6 +49,7 @@ class PosixFileSystem : public FileSystem {
   int rename_no_replace(const std::string& from, const std::string& to) override;
   int unlink(const std::string& name) override;
   int exists(const std::string& name) override;
+  int list(std::vector<std::string>& names) override;
 
  private:
   int dir_fd_;

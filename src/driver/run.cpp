@@ -11,6 +11,7 @@
 #include "driver/settings.h"
 #include "driver/timestamp.h"
 #include "driver/trimming.h"
+#include "report/month_exports.h"
 #include "report/report.h"
 
 namespace pakstat {
@@ -18,12 +19,13 @@ namespace {
 
 class Run {
  public:
-  explicit Run(Platform& p) : p_(p), screen_(p.screen), state_(std::make_unique<AnalysisState>()) {}
+  Run(Platform& p, const RunOptions& options)
+      : p_(p), options_(options), screen_(p.screen), state_(std::make_unique<AnalysisState>()) {}
 
   void go() {
     start_up();
     finish_interrupted_trimming(screen_, p_.files);
-    AcceptedSettings accepted = obtain_settings(screen_, p_.keyboard, p_.files);
+    AcceptedSettings accepted = obtain_settings(screen_, p_.keyboard, p_.files, options_);
     settings_ = accepted.settings;
     log_ = std::move(accepted.log);
     if (!settings_.printing_suppressed()) printer_ = std::make_unique<Printer>(p_.printer_port);
@@ -35,6 +37,9 @@ class Run {
     ReportInput input{settings_.callsign, run_.first_timestamp, run_.last_timestamp, run_.year_text,
                       run_.lines_read,    run_.dates,           report_name};
     report_ = run_monthly_report(screen_, printer_.get(), p_.files, input, *state_);
+    write_month_exports(
+        screen_, p_.files, {options_.html, options_.json}, input, *state_, line_errors_,
+        {settings_.log_file_name, settings_.remove_flag, settings_.printer_suppressed});
     if (settings_.removing()) {
       close_files();
       trim_log(screen_, p_.files, settings_.log_file_name);
@@ -91,6 +96,7 @@ class Run {
   void read_month() {
     ProgressCounter counter(screen_, [this](long count) { show_counter(count); });
     ErrorOutput errors{screen_, printer_.get(), &counter};
+    if (options_.html || options_.json) errors.record = &line_errors_;
     try {
       read_lines(errors, counter);
     } catch (...) {
@@ -172,6 +178,7 @@ class Run {
   }
 
   Platform& p_;
+  const RunOptions& options_;
   Screen& screen_;
   Settings settings_;
   RunState run_;
@@ -179,6 +186,7 @@ class Run {
   std::unique_ptr<Printer> printer_;
   std::unique_ptr<LineReader> log_;
   std::unique_ptr<TextFile> report_;
+  std::vector<RecordedLineError> line_errors_;  // kept for the page and the data
 };
 
 }  // namespace
@@ -193,9 +201,9 @@ int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure) 
   return 1;
 }
 
-int run_program(Platform& platform) {
+int run_program(Platform& platform, const RunOptions& options) {
   try {
-    Run run(platform);
+    Run run(platform, options);
     run.go();
     return 0;
   } catch (const RunFailure& failure) {

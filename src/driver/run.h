@@ -5,6 +5,7 @@
 
 #include "analysis/state.h"
 #include "console/failure.h"
+#include "driver/options.h"
 #include "driver/platform.h"
 
 namespace pakstat {
@@ -27,6 +28,6 @@ int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure);
 
 // Runs the program; a failure that ends it is shown here and gives 1, a whole
 // run gives 0.
-int run_program(Platform& platform);
+int run_program(Platform& platform, const RunOptions& options = {});
 
 }  // namespace pakstat

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "console/failure.h"
+#include "driver/options.h"
 
 namespace pakstat {
 namespace {
@@ -183,6 +184,11 @@ void write_settings_file(FileSystem& files, const Settings& s) {
 }
 
 AcceptedSettings obtain_settings(Screen& screen, Keyboard& keyboard, FileSystem& files) {
+  return obtain_settings(screen, keyboard, files, RunOptions{});
+}
+
+AcceptedSettings obtain_settings(Screen& screen, Keyboard& keyboard, FileSystem& files,
+                                 const RunOptions& options) {
   AcceptedSettings result;
   Settings& s = result.settings;
   if (!read_settings_file(files, s)) {
@@ -192,9 +198,11 @@ AcceptedSettings obtain_settings(Screen& screen, Keyboard& keyboard, FileSystem&
     run_dialog(screen, keyboard, files, s);
   }
   for (;;) {
-    show_review(screen, s);
+    const Settings used = settings_for_run(s, options);
+    show_review(screen, used);
     int err = 0;
-    result.log = LineReader::open(files, s.log_file_name, err);
+    result.log = LineReader::open(files, used.log_file_name, err);
+    if (!result.log && options.log) throw RunFailure(errno_message(err), "--log " + *options.log);
     if (!result.log) {
       show_log_not_found(screen);
       run_dialog(screen, keyboard, files, s);
@@ -207,7 +215,10 @@ AcceptedSettings obtain_settings(Screen& screen, Keyboard& keyboard, FileSystem&
         ask_line(screen, keyboard, "DO YOU WISH TO CHANGE THE ABOVE").value_or(std::string());
     move_cursor(screen, 16, 23);
     put_text(screen, std::string(35, ' '), Sep::newline);
-    if (!starts_with_yes(answer)) return result;
+    if (!starts_with_yes(answer)) {
+      s = used;
+      return result;
+    }
     result.log.reset();
     blank_middle_rows(screen);
     move_cursor(screen, 6, 1);

@@ -24,21 +24,6 @@ bool two_digits(std::string_view text) {
          std::isdigit(static_cast<unsigned char>(text[1]));
 }
 
-// The month of characters 3-4 of the first timestamp, read as a number like
-// every month field; when that is no month the characters stand in for it.
-std::string month_name(std::string_view first_timestamp) {
-  float month = field_value(first_timestamp, 3, 4);
-  for (int m = 1; m <= 12; ++m)
-    if (month == static_cast<float>(m)) return kMonthNames[m - 1];
-  return std::string(first_timestamp.substr(std::min<std::size_t>(2, first_timestamp.size()), 2));
-}
-
-// Two-digit years 00-79 belong to this century, 80-99 to the last.
-std::string full_year(std::string_view year_text) {
-  if (!two_digits(year_text)) return "19" + std::string(year_text);
-  return (year_text[0] < '8' ? "20" : "19") + std::string(year_text);
-}
-
 // Characters 2-4 of the first timestamp: the year's last digit and the month.
 std::string_view name_suffix(std::string_view first_timestamp) {
   return first_timestamp.substr(std::min<std::size_t>(1, first_timestamp.size()), 3);
@@ -56,6 +41,21 @@ void print_headings(Sink& sink, const ReportInput& input) {
 }
 
 }  // namespace
+
+// The month of characters 3-4 of the first timestamp, read as a number like
+// every month field; when that is no month the characters stand in for it.
+std::string month_name(std::string_view first_timestamp) {
+  float month = field_value(first_timestamp, 3, 4);
+  for (int m = 1; m <= 12; ++m)
+    if (month == static_cast<float>(m)) return kMonthNames[m - 1];
+  return std::string(first_timestamp.substr(std::min<std::size_t>(2, first_timestamp.size()), 2));
+}
+
+// Two-digit years 00-79 belong to this century, 80-99 to the last.
+std::string full_year(std::string_view year_text) {
+  if (!two_digits(year_text)) return "19" + std::string(year_text);
+  return (year_text[0] < '8' ? "20" : "19") + std::string(year_text);
+}
 
 std::string report_file_name(std::string_view first_timestamp) {
   return "PAKSTAT." + safe_name_part(name_suffix(first_timestamp));

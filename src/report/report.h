@@ -28,6 +28,11 @@ struct ReportInput {
 
 enum class Copy { printer, file };
 
+// The month heading's name for characters 3-4 of the first timestamp, and
+// its year for the year text.
+std::string month_name(std::string_view first_timestamp);
+std::string full_year(std::string_view year_text);
+
 // "PAKSTAT." and characters 2-4 of the first timestamp.
 std::string report_file_name(std::string_view first_timestamp);
 

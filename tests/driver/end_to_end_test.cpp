@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -75,6 +77,68 @@ TEST_F(EndToEnd, ArgumentsAreHelpVersionOrAUsageError) {
   EXPECT_EQ(std::system((std::string(PAKSTAT_BINARY) + " --version > /dev/null").c_str()), 0);
   int status = std::system((std::string(PAKSTAT_BINARY) + " LOG.BB 2> /dev/null").c_str());
   EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+// Runs a shell command; gives its exit code and what it wrote on standard error.
+int shell(const std::string& cmd, std::string& errors) {
+  std::string file = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                     "/pakstat-e2e-" + std::to_string(::getpid()) + ".err";
+  int status = std::system((cmd + " 2> " + file).c_str());
+  std::ifstream in(file);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  errors = ss.str();
+  std::remove(file.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(EndToEnd, HelpAndVersionThatCannotBeWrittenFailWithAMessage) {
+  const std::string bin = PAKSTAT_BINARY;
+  for (const char* args : {" --help", " --version"}) {
+    std::string errors;
+    EXPECT_EQ(shell(bin + args + " > /dev/full", errors), 1) << args;
+    EXPECT_EQ(errors, "pakstat: write error: No space left on device\n") << args;
+  }
+}
+
+TEST_F(EndToEnd, TheFirstOfHelpVersionOrAWrongArgumentDecides) {
+  const std::string bin = PAKSTAT_BINARY;
+  std::string errors;
+  EXPECT_EQ(shell(bin + " --help --version > " + file("out.txt"), errors), 0);
+  EXPECT_EQ(get("out.txt").rfind("Usage: pakstat [OPTION]...\n", 0), 0u);
+  EXPECT_EQ(shell(bin + " --version --help > " + file("out.txt"), errors), 0);
+  EXPECT_EQ(get("out.txt"), std::string("pakstat ") + PAKSTAT_VERSION_TEXT + "\n");
+  EXPECT_EQ(shell(bin + " --html --frobnicate --help > /dev/null", errors), 2);
+  EXPECT_EQ(errors,
+            "pakstat: unrecognised option '--frobnicate'\n"
+            "Try 'pakstat --help' for more information.\n");
+  EXPECT_EQ(shell(bin + " --log > /dev/null", errors), 2);
+  EXPECT_EQ(errors,
+            "pakstat: option '--log' needs a file name\n"
+            "Try 'pakstat --help' for more information.\n");
+}
+
+TEST_F(EndToEnd, AnArchivedMonthIsAnalysedAgainWithoutTouchingSettingsOrLog) {
+  const std::string dat = "QX0BBS\r\nLOG.BB\r\n-1 \r\n 0 \r\n";
+  put("PAKSTAT.DAT", dat);
+  put("LOG.BB", kLog);
+  const std::string archive = "261001 1010A A1CONNECTED to QX1AA\r\n";
+  put("LOG.610", archive);
+  std::string errors;
+  EXPECT_EQ(shell("cd " + path() + " && TERM=dumb " + PAKSTAT_BINARY +
+                      " --log LOG.610 --keep --no-print --html < /dev/null > transcript.txt",
+                  errors),
+            0)
+      << errors;
+  EXPECT_EQ(get("PAKSTAT.DAT"), dat);
+  EXPECT_EQ(get("LOG.BB"), kLog);
+  EXPECT_EQ(get("LOG.610"), archive);
+  EXPECT_FALSE(has("LOG.BAK"));
+  for (const char* name : {"PAKSTAT.610", "PAKSTAT.610.json", "PAKSTAT.610.html", "PAKSTAT.html"})
+    EXPECT_TRUE(has(name)) << name;
+  EXPECT_NE(get("transcript.txt").find("Log File Name:     LOG.610"), std::string::npos);
+  EXPECT_NE(get("PAKSTAT.610.json").find("\"version\": \"" PAKSTAT_VERSION_TEXT "\""),
+            std::string::npos);
 }
 
 }  // namespace

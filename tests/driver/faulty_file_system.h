@@ -44,6 +44,7 @@ class FaultyFileSystem : public FileSystem {
     return fault(kOther) ? -err_ : real_.unlink(name);
   }
   int exists(const std::string& name) override { return real_.exists(name); }
+  int list(std::vector<std::string>& names) override { return real_.list(names); }
 
  private:
   bool fault(Kind kind) {

@@ -132,6 +132,7 @@ class BoardStillRunning : public FileSystem {
   }
   int unlink(const std::string& n) override { return real_.unlink(n); }
   int exists(const std::string& n) override { return real_.exists(n); }
+  int list(std::vector<std::string>& names) override { return real_.list(names); }
 
  private:
   FileSystem& real_;

@@ -1,0 +1,34 @@
+// The month's page, its data file and the index, written after the report
+// file when the command line asks for them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/line_errors.h"
+#include "analysis/state.h"
+#include "console/file_system.h"
+#include "console/screen.h"
+#include "report/json_data.h"
+#include "report/report.h"
+
+namespace pakstat {
+
+struct ExportChoice {
+  bool page = false;  // page, data file and index
+  bool data = false;  // the data file
+};
+
+// The names beside the report file: "PAKSTAT.903" gives "PAKSTAT.903.html"
+// and "PAKSTAT.903.json".
+std::string page_file_name(const std::string& report_name);
+std::string data_file_name(const std::string& report_name);
+
+// Writes what `choice` asks for, each file under a temporary name renamed
+// into place, and names each on the screen. The state is as the report left it.
+void write_month_exports(Screen& screen, FileSystem& files, const ExportChoice& choice,
+                         const ReportInput& input, const AnalysisState& state,
+                         const std::vector<RecordedLineError>& line_errors,
+                         const SettingsUsed& settings);
+
+}  // namespace pakstat

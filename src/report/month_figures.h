@@ -1,0 +1,94 @@
+// The month's figures as the report shows them, worked out once after the
+// report for the page and the data file: the same sums in the same order,
+// so every figure is the report's to the bit.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/state.h"
+#include "report/report.h"
+
+namespace pakstat {
+
+// A connects or forwards table: days 1 to days, hours 0 to 23.
+struct DayHourFigures {
+  int days = 0;
+  std::vector<std::array<float, 24>> cells;  // cells[d - 1][h]
+  std::vector<float> day_totals;
+  std::array<float, 24> hour_totals{};
+  float total = 0;
+};
+
+struct UserFigures {
+  std::string callsign;  // the log's bytes
+  UserRecord fields{};
+  float msgs_sent = 0;  // S + SP + ST + SB
+  float transfers = 0;  // the eight transfer fields
+};
+
+struct MonthFigures {
+  std::string callsign;
+  std::string first_timestamp;
+  std::string last_timestamp;
+  std::string year_text;
+  std::string month_name;
+  std::string year_heading;  // "1989", as the month heading has it
+  std::optional<int> month;  // 1-12, when the first line has one
+  std::optional<int> year;   // the full year, when the year text is two digits
+  std::string report_name;
+  long lines_read = 0;
+
+  DayHourFigures connects;
+  DayHourFigures forwards;
+
+  float connect_minutes = 0;
+  float connect_hours = 0;         // whole hours of connect_minutes
+  float connect_rest_minutes = 0;  // the minutes after them
+  float average_per_connect = 0;
+  float average_per_user = 0;
+  float users = 0;
+  float off_line_minutes = 0;
+  float off_line_times = 0;
+
+  float msgs_handled = 0;
+  float msgs_untagged = 0;
+  float msgs_private = 0;
+  float msgs_bulletin = 0;
+  float msgs_nts = 0;
+  float msgs_killed = 0;
+  float msgs_forwarded = 0;
+
+  PortChannelTable port_connects{};
+  PortChannelTable port_minutes{};
+  std::array<float, 13> simultaneous_connects{};  // levels 1-12
+  std::array<float, 13> simultaneous_minutes{};
+
+  std::array<float, 8> transfer_totals{};  // up ASCII, XMODEM, YMODEM, YAPP, down the same
+  float transfers_total = 0;
+
+  std::vector<UserFigures> users_rows;  // slots 1 to NUSERS, in the table's order
+};
+
+// From the state as the report left it (the users sorted).
+MonthFigures month_figures(const ReportInput& input, const AnalysisState& state);
+
+// Ports and channels the report shows: ports 0-7, channels 1-10.
+constexpr int kReportPorts = 8;
+constexpr int kReportChannels = 10;
+constexpr int kSimultaneousLevels = 12;
+
+// A port appears in the report when its channels 1-10 had connects.
+bool port_shown(const MonthFigures& figures, int port);
+
+// The text forms of the report, without the blanks that place them.
+std::string using_text(std::string_view format, double value);
+std::string number_text(double value);
+
+// The figure's text in a day and hour table: the count, or "." for none.
+std::string table_cell_text(float value);
+
+}  // namespace pakstat

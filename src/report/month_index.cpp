@@ -1,0 +1,233 @@
+#include "report/month_index.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
+
+#include "console/failure.h"
+#include "report/bar_chart.h"
+#include "report/html_document.h"
+#include "report/html_page.h"
+#include "report/html_text.h"
+#include "report/json_data.h"
+
+namespace pakstat {
+namespace {
+
+using nlohmann::json;
+
+bool is_data_file(const std::string& name) {
+  const std::string head = "PAKSTAT.", tail = ".json";
+  return name.size() > head.size() + tail.size() && name.compare(0, head.size(), head) == 0 &&
+         name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The whole file, or an error number.
+int read_file(FileSystem& files, const std::string& name, std::string& bytes) {
+  int fd = files.open(name, O_RDONLY);
+  if (fd < 0) return -fd;
+  char buffer[65536];
+  long n;
+  while ((n = files.read(fd, buffer, sizeof buffer)) > 0)
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  files.close(fd);
+  return n < 0 ? static_cast<int>(-n) : 0;
+}
+
+// The value at a path of keys, or null when any is missing.
+const json* at(const json& data, std::initializer_list<const char*> path) {
+  const json* node = &data;
+  for (const char* key : path) {
+    if (!node->is_object()) return nullptr;
+    auto it = node->find(key);
+    if (it == node->end()) return nullptr;
+    node = &*it;
+  }
+  return node;
+}
+
+bool number_at(const json& data, std::initializer_list<const char*> path, double& out) {
+  const json* v = at(data, path);
+  if (v == nullptr || !v->is_number()) return false;
+  out = v->get<double>();
+  return true;
+}
+
+bool text_at(const json& data, const char* key, std::string& out) {
+  const json* v = at(data, {key});
+  if (v == nullptr || !v->is_string()) return false;
+  out = v->get<std::string>();
+  return true;
+}
+
+// A figure as the data file writes it: its shortest form.
+std::string figure_text(double value) {
+  if (value == std::nearbyint(value) && std::fabs(value) < 1e15)
+    return std::to_string(static_cast<long long>(value));
+  return json(value).dump();
+}
+
+std::string month_label(const IndexedMonth& m) {
+  return html_escape(m.month_name) + " " + std::to_string(m.year);
+}
+
+std::string month_cell(const IndexedMonth& m) {
+  std::string label = month_label(m);
+  if (m.page.empty()) return label;
+  return "<a href=\"" + href_for_file(m.page) + "\">" + label + "</a>";
+}
+
+std::string chart(const std::vector<IndexedMonth>& rows, const char* id, const char* caption,
+                  double IndexedMonth::*figure) {
+  std::vector<Bar> bars;
+  // Oldest on the left, as time runs.
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    if (it->usable)
+      bars.push_back({html_escape(it->month_name.substr(0, 3)) + " " + std::to_string(it->year),
+                      static_cast<float>((*it).*figure), figure_text((*it).*figure)});
+  return bar_chart(id, caption, bars);
+}
+
+}  // namespace
+
+IndexedMonth read_month_entry(const std::string& file, const std::string& bytes) {
+  IndexedMonth m;
+  m.file = file;
+  json data = json::parse(bytes, nullptr, false);
+  if (data.is_discarded() || !data.is_object()) {
+    m.problem = "cannot be read: not a data file of this program";
+    return m;
+  }
+  double version = 0;
+  if (!number_at(data, {"schema_version"}, version)) {
+    m.problem = "cannot be read: it has no schema version";
+    return m;
+  }
+  if (version != kDataSchemaVersion) {
+    m.problem = "has schema version " + figure_text(version) + "; this program reads version " +
+                std::to_string(kDataSchemaVersion);
+    return m;
+  }
+  const json* year = at(data, {"year"});
+  const json* month = at(data, {"month"});
+  if (year == nullptr || month == nullptr || !year->is_number_integer() ||
+      !month->is_number_integer() || *month < 1 || *month > 12) {
+    m.problem = "names no month and year";
+    return m;
+  }
+  bool whole = text_at(data, "month_name", m.month_name) && text_at(data, "callsign", m.callsign) &&
+               text_at(data, "last_timestamp", m.last_timestamp) &&
+               number_at(data, {"lines_read"}, m.lines_read) &&
+               number_at(data, {"connects", "total"}, m.connects) &&
+               number_at(data, {"user_count"}, m.users) &&
+               number_at(data, {"connect_time", "total_minutes"}, m.connect_minutes) &&
+               number_at(data, {"messages", "handled"}, m.messages) &&
+               number_at(data, {"off_line", "minutes"}, m.off_line_minutes);
+  if (!whole) {
+    m.problem = "cannot be read: figures are missing";
+    return m;
+  }
+  m.year = year->get<int>();
+  m.month = month->get<int>();
+  m.usable = true;
+  return m;
+}
+
+std::vector<IndexedMonth> order_months(std::vector<IndexedMonth> entries) {
+  // Newer first: the later last line, then the more lines read, then the name.
+  auto newer = [](const IndexedMonth& a, const IndexedMonth& b) {
+    return std::tie(a.last_timestamp, a.lines_read, a.file) >
+           std::tie(b.last_timestamp, b.lines_read, b.file);
+  };
+  std::map<std::pair<int, int>, std::vector<IndexedMonth>> months;
+  std::vector<IndexedMonth> unusable;
+  for (IndexedMonth& e : entries) {
+    if (e.usable) {
+      months[{e.year, e.month}].push_back(std::move(e));
+    } else {
+      unusable.push_back(std::move(e));
+    }
+  }
+  std::vector<IndexedMonth> out;
+  for (auto it = months.rbegin(); it != months.rend(); ++it) {
+    std::vector<IndexedMonth>& same = it->second;
+    std::sort(same.begin(), same.end(), newer);
+    for (std::size_t i = 1; i < same.size(); ++i)
+      same[0].replaced.push_back(same[i].file);
+    out.push_back(std::move(same[0]));
+  }
+  std::sort(unusable.begin(), unusable.end(),
+            [](const IndexedMonth& a, const IndexedMonth& b) { return a.file < b.file; });
+  for (IndexedMonth& e : unusable)
+    out.push_back(std::move(e));
+  return out;
+}
+
+std::string month_index_html(FileSystem& files) {
+  std::vector<std::string> names;
+  int err = files.list(names);
+  if (err < 0) fail_with_errno(-err);
+  std::vector<IndexedMonth> entries;
+  for (const std::string& name : names) {
+    if (!is_data_file(name)) continue;
+    std::string bytes;
+    int read_err = read_file(files, name, bytes);
+    IndexedMonth m;
+    if (read_err != 0) {
+      m.file = name;
+      m.problem = "cannot be read: " + errno_message(read_err);
+    } else {
+      m = read_month_entry(name, bytes);
+    }
+    if (m.usable) {
+      std::string page = name.substr(0, name.size() - 5) + ".html";
+      if (files.exists(page) == 1) m.page = page;
+    }
+    entries.push_back(std::move(m));
+  }
+  const std::vector<IndexedMonth> rows = order_months(std::move(entries));
+
+  std::string out = document_start("The board's months");
+  out +=
+      "<header class=\"heading\">\n<h1>The board's months</h1>\n"
+      "<p>Every month whose data file is in this directory, newest first.</p>\n</header>\n"
+      "<main>\n<div class=\"charts\">\n";
+  out += chart(rows, "connects-by-month", "Connects by month", &IndexedMonth::connects);
+  out +=
+      chart(rows, "minutes-by-month", "Connect minutes by month", &IndexedMonth::connect_minutes);
+  out +=
+      "</div>\n<div class=\"scroll\"><table id=\"months\">\n"
+      "<caption>Months analysed</caption>\n<thead><tr>" +
+      th_col("Month") + th_col("Board") + th_col("Connects") + th_col("Users") +
+      th_col("Connect minutes") + th_col("Messages handled") + th_col("Off-line minutes") +
+      th_col("Data file") + "</tr></thead>\n<tbody>\n";
+  std::string problems;
+  for (const IndexedMonth& m : rows) {
+    if (!m.usable) {
+      problems +=
+          "<li><code>" + html_from_log(m.file) + "</code> " + html_escape(m.problem) + "</li>\n";
+      continue;
+    }
+    std::string file = "<code>" + html_from_log(m.file) + "</code>";
+    for (const std::string& older : m.replaced)
+      file += "<br><span class=\"note\">also <code>" + html_from_log(older) +
+              "</code>, older, not shown</span>";
+    out += "<tr>" + th_row(month_cell(m)) + "<td class=\"text\">" + html_escape(m.callsign) +
+           "</td>" + td(figure_text(m.connects)) + td(figure_text(m.users)) +
+           td(figure_text(m.connect_minutes)) + td(figure_text(m.messages)) +
+           td(figure_text(m.off_line_minutes)) + "<td class=\"text\">" + file + "</td></tr>\n";
+  }
+  out += "</tbody>\n</table></div>\n";
+  if (!problems.empty())
+    out += "<section id=\"unusable\">\n<h2>Data files not shown</h2>\n<ul>\n" + problems +
+           "</ul>\n</section>\n";
+  out += "</main>\n<footer>Written by pakstat.</footer>\n";
+  return out + document_end();
+}
+
+}  // namespace pakstat
