@@ -14,7 +14,7 @@ struct Platform {
   Keyboard& keyboard;
   FileSystem& files;  // the board's directory
   Clock& clock;
-  ByteOutput& printer_port;  // where the printer's bytes go
+  PrintQueue& printer_port;  // where the printer's bytes go
   // Threads that read the log ahead besides the one that analyses it; with
   // none, it is read line by line (read_ahead.h: reading_threads()).
   unsigned reading_threads;
