@@ -1,5 +1,6 @@
 #include "console/console_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -47,12 +48,7 @@ std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std:
   }
   std::unique_ptr<ConsoleSession> s(new ConsoleSession(out_fd));
   if (!terminal) {
-    s->transcript_ = std::make_unique<Transcript>(s->out_);
-    s->screen_.set_listener(s->transcript_.get());
-    // Whatever the transcript holds is written before the program waits.
-    s->out_.set_buffered(true);
-    FdOutput* out = &s->out_;
-    s->keyboard_ = std::make_unique<PipedKeyboard>(in_fd, [out] { out->flush(); });
+    s->open_plain(in_fd, out_fd);
     return s;
   }
   bool colour = !env_set("NO_COLOR");
@@ -70,6 +66,45 @@ std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std:
   else
     s->keyboard_ = std::make_unique<PipedKeyboard>(in_fd, [r] { r->present(); });
   return s;
+}
+
+// Someone typing on a terminal must see each question before it is read: on
+// a dumb terminal in the transcript itself, and when the transcript goes to
+// a file, on standard error or else the keyboard's own terminal.
+void ConsoleSession::open_plain(int in_fd, int out_fd) {
+  const bool typed = isatty(in_fd);
+  const bool dumb_terminal = typed && isatty(out_fd);
+  transcript_ = std::make_unique<Transcript>(out_, dumb_terminal ? &screen_ : nullptr);
+  screen_.set_listener(transcript_.get());
+  if (typed && !dumb_terminal) {
+    int fd = isatty(2) ? 2 : -1;
+    if (fd < 0) {
+      const char* name = ttyname(in_fd);
+      if (name) question_fd_ = fd = ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    }
+    if (fd >= 0) {
+      question_out_ = std::make_unique<FdOutput>(fd);
+      question_echo_ = std::make_unique<QuestionEcho>(screen_, *question_out_);
+      listeners_ = std::make_unique<ListenerPair>(*transcript_, *question_echo_);
+      screen_.set_listener(listeners_.get());
+    }
+  }
+  // Whatever the transcript holds is written before the program waits.
+  out_.set_buffered(true);
+  FdOutput* out = &out_;
+  Transcript* transcript = transcript_.get();
+  QuestionEcho* echo = question_echo_.get();
+  keyboard_ = std::make_unique<PipedKeyboard>(
+      in_fd,
+      [out, transcript, echo] {
+        transcript->show_question();
+        out->flush();
+        if (echo) echo->show_question();
+      },
+      [transcript, echo](bool line_ended) {
+        transcript->answered(line_ended);
+        if (echo) echo->answered(line_ended);
+      });
 }
 
 void ConsoleSession::finish() {
@@ -97,6 +132,7 @@ ConsoleSession::~ConsoleSession() {
     // Too late to report; the terminal has been handed back all the same.
   }
   screen_.set_listener(nullptr);
+  if (question_fd_ >= 0) ::close(question_fd_);
 }
 
 }  // namespace pakstat

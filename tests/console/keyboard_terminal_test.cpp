@@ -315,12 +315,15 @@ TEST(ConsoleSession, DumbTerminalGetsThePlainTranscriptAndLineInput) {
         session->finish();
       },
       80, 25, {{"TERM", "dumb"}});
+  // The question is there before anything is typed.
+  ASSERT_TRUE(child.wait_for("Callsign of BBS? ")) << child.output;
   child.type("QX0QX\n");
   ASSERT_EQ(child.wait_exit(), 0);
   EXPECT_EQ(child.reported(), "plain|QX0QX");
-  // The terminal's own echo, then the transcript; no control sequence.
+  // The question, then the terminal's own echo; the row is not written
+  // again at the end, and no control sequence is.
   EXPECT_EQ(child.output.find('\x1b'), std::string::npos);
-  EXPECT_NE(child.output.find("Callsign of BBS? QX0QX\r\n"), std::string::npos) << child.output;
+  EXPECT_EQ(child.output, "Callsign of BBS? QX0QX\r\n");
 }
 
 TEST(ConsoleSession, PipesGetTheTranscriptAtTheEnd) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -296,6 +297,156 @@ TEST_F(TerminalRun, LogBytesShowAsGlyphsAndOnlyTheProgramsOwnSequencesReachTheTe
   EXPECT_NE(screen.find("FUNCTION ERROR IN LINE 13 WAS UNABLE TO DECODE=←"), std::string::npos)
       << screen;
   EXPECT_NE(screen.find("DONE."), std::string::npos) << screen;
+}
+
+}  // namespace
+
+namespace {
+
+// A question the program asks and the answer typed once it is visible.
+struct Exchange {
+  std::string question;
+  std::string answer;
+};
+
+const std::vector<Exchange> kFirstRun = {
+    {"Callsign of BBS? ", "QX0BBS"},
+    {"Name of BBS log file (default is LOG.BB)? ", ""},
+    {"Remove beginning months data from LOG.BB file? ", "n"},
+    {"Suppress Printer Output? ", "maybe"},  // WHAT?, and all four again
+    {"Callsign of BBS? ", "QX0BBS"},
+    {"Name of BBS log file (default is LOG.BB)? ", ""},
+    {"Remove beginning months data from LOG.BB file? ", "n"},
+    {"Suppress Printer Output? ", "y"},
+    {"DO YOU WISH TO CHANGE THE ABOVE? ", "y"},
+    {"Callsign of BBS? ", "QX1BBS"},
+    {"Name of BBS log file (default is LOG.BB)? ", "LOG.BB"},
+    {"Remove beginning months data from LOG.BB file? ", "n"},
+    {"Suppress Printer Output? ", "y"},
+    {"DO YOU WISH TO CHANGE THE ABOVE? ", ""},
+};
+
+// The program on a pseudo-terminal that is its keyboard but not drawn on:
+// TERM=dumb, or standard output sent to a file. Each answer is typed only
+// once its question has appeared on the terminal.
+class PlainTerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
+ protected:
+  void SetUp() override {
+    put("LOG.BB", "261101 10001  cmd:R 1\r\n261101 1010A A1CONNECTED to QX1AA\r\n");
+  }
+
+  // Gives the wait status, or -1 (with `failure` set) when a question did
+  // not appear or the run did not end.
+  int converse(const char* term, bool output_to_file, const std::vector<Exchange>& talk) {
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) return -1;
+    if (pid == 0) {
+      if (chdir(path().c_str()) != 0) _exit(120);
+      if (output_to_file) {
+        FILE* f = std::fopen("transcript.txt", "w");
+        if (!f || dup2(fileno(f), 1) < 0) _exit(122);
+      }
+      setenv("TERM", term, 1);
+      execl(PAKSTAT_BINARY, "pakstat", static_cast<char*>(nullptr));
+      _exit(121);
+    }
+    std::size_t looked = 0;  // the terminal's output up to here is answered
+    for (const Exchange& e : talk) {
+      std::size_t at;
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while ((at = output_.find(e.question, looked)) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline || !read_some(master)) {
+          failure_ = "not visible: " + e.question;
+          kill(pid, SIGKILL);
+          waitpid(pid, nullptr, 0);
+          close(master);
+          return -1;
+        }
+      }
+      looked = at + e.question.size();
+      std::string keys = e.answer + "\r";
+      if (write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return -1;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (read_some(master))
+      if (std::chrono::steady_clock::now() > deadline) break;
+    int status = -1;
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      failure_ = "did not end";
+      status = -1;
+    }
+    close(master);
+    return status;
+  }
+
+  // False once the terminal's other side is gone.
+  bool read_some(int master) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) return true;
+    char buf[4096];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+    return n > 0 || (n < 0 && errno == EINTR);
+  }
+
+  int count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + 1))
+      ++n;
+    return n;
+  }
+
+  std::string output_;
+  std::string failure_;
+};
+
+TEST_F(PlainTerminalRun, OnADumbTerminalEveryQuestionIsVisibleBeforeItIsAnswered) {
+  int status = converse("dumb", false, kFirstRun);
+  ASSERT_TRUE(WIFEXITED(status)) << failure_ << "\n" << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  EXPECT_EQ(output_.find('\x1b'), std::string::npos);
+  // Each question written once, as asked; each row once.
+  EXPECT_EQ(count(output_, "Callsign of BBS?"), 3) << output_;
+  EXPECT_EQ(count(output_, "DO YOU WISH TO CHANGE THE ABOVE?"), 2) << output_;
+  EXPECT_EQ(count(output_, "WHAT?"), 1) << output_;
+  EXPECT_EQ(count(output_, "LOG FILE ANALYZER"), 1) << output_;
+  EXPECT_EQ(count(output_, "BBS Station call:  QX0BBS"), 1) << output_;
+  EXPECT_EQ(count(output_, "BBS Station call:  QX1BBS"), 1) << output_;
+  EXPECT_EQ(count(output_, "DONE."), 1) << output_;
+  // The review stands before the question about it.
+  EXPECT_LT(output_.find("PRINTER OUTPUT SUPPRESSED"),
+            output_.find("DO YOU WISH TO CHANGE THE ABOVE?"));
+  EXPECT_EQ(get("PAKSTAT.DAT"), "QX1BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+}
+
+TEST_F(PlainTerminalRun, WithOutputInAFileTheQuestionsAreOnTheTerminalAndTheFileIsAsPiped) {
+  int status = converse("xterm", true, kFirstRun);
+  ASSERT_TRUE(WIFEXITED(status)) << failure_ << "\n" << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  const std::string typed = get("transcript.txt");
+  // The terminal shows the questions and what leads up to them, nothing of
+  // the rest of the run.
+  EXPECT_EQ(output_.find('\x1b'), std::string::npos);
+  EXPECT_EQ(count(output_, "Callsign of BBS?"), 3) << output_;
+  EXPECT_EQ(output_.find("DONE."), std::string::npos) << output_;
+
+  // The file holds what the same answers from a file give, byte for byte.
+  std::remove(file("PAKSTAT.DAT").c_str());
+  std::string answers;
+  for (const Exchange& e : kFirstRun)
+    answers += e.answer + "\n";
+  put("answers.txt", answers);
+  std::string cmd = "cd " + path() + " && " + PAKSTAT_BINARY + " < answers.txt > piped.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(typed, get("piped.txt"));
+  EXPECT_NE(typed.find("DONE."), std::string::npos);
 }
 
 }  // namespace
