@@ -91,11 +91,11 @@ std::string ShownRows::take_question() {
   return take_rows(1, row - 1, &question);
 }
 
-void ShownRows::answered() {
+void ShownRows::answered(bool line_ended) {
   if (question_row_ == 0) return;
   const int last = std::max(question_row_, screen_.row() - (screen_.column() == 1 ? 1 : 0));
   for (int r = question_row_; r <= last; ++r)
-    mark_seen(r, true);
+    mark_seen(r, line_ended);
   question_row_ = 0;
 }
 
@@ -114,7 +114,7 @@ void QuestionEcho::show_question() {
 }
 
 void QuestionEcho::answered(bool line_ended) {
-  rows_.answered();
+  rows_.answered(line_ended);
   if (!line_ended) write("\n");
 }
 

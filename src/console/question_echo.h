@@ -31,9 +31,9 @@ class ShownRows {
   // cursor's row up to the cursor (the question), without a line end.
   std::string take_question();
   // The answer has been read: the rows from the question to the cursor are
-  // seen as the terminal echoed them, and so is text the program then
-  // writes into their blanks (a default shown after the "? ").
-  void answered();
+  // seen as the terminal echoed them. When it ended with Enter, so is text
+  // the program then writes into their blanks (a default after the "? ").
+  void answered(bool line_ended);
 
  private:
   struct Shown {

@@ -79,7 +79,7 @@ void Transcript::show_question() {
 
 void Transcript::answered(bool line_ended) {
   if (!shown_) return;
-  shown_->answered();
+  shown_->answered(line_ended);
   if (!line_ended) out_.write("\n");
 }
 
