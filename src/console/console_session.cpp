@@ -24,6 +24,13 @@ bool drawable_terminal(int fd) {
   return isatty(fd) && !(term && std::strcmp(term, "dumb") == 0);
 }
 
+// Columns and rows; 0, 0 when the terminal does not tell.
+std::pair<int, int> terminal_size(int fd) {
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0) return {0, 0};
+  return {ws.ws_col, ws.ws_row};
+}
+
 }  // namespace
 
 std::string terminal_too_small_message(int columns, int rows) {
@@ -55,6 +62,7 @@ std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std:
   RendererOptions options;
   options.colour = colour;
   options.resized = [] { return TerminalGuard::take_resize(); };
+  options.size = [out_fd] { return terminal_size(out_fd); };
   s->renderer_ = std::make_unique<TerminalRenderer>(s->screen_, s->out_, s->clock_, options);
   s->screen_.set_listener(s->renderer_.get());
   bool typed = isatty(in_fd);
@@ -122,7 +130,14 @@ void ConsoleSession::finish() {
     guard_->restore();
     throw;
   }
-  guard_->restore();
+  // Below the line that says the window is too small; else where the final
+  // screen stays whole.
+  const bool colour = !env_set("NO_COLOR");
+  if (renderer_->too_small())
+    guard_->restore(colour ? "\x1b[0m\r\n" : "\r\n");
+  else
+    guard_->restore(terminal_hand_back_bytes(colour, terminal_size(out_fd_).second,
+                                             screen_.row(), screen_.column()));
 }
 
 ConsoleSession::~ConsoleSession() {

@@ -39,10 +39,11 @@ class ConsoleSession {
   void finish();
 
  private:
-  explicit ConsoleSession(int out_fd) : out_(out_fd) {}
+  explicit ConsoleSession(int out_fd) : out_fd_(out_fd), out_(out_fd) {}
   // Standard output is not a terminal to draw on: the transcript.
   void open_plain(int in_fd, int out_fd);
 
+  int out_fd_;
   Screen screen_;
   SteadyClock clock_;
   FdOutput out_;

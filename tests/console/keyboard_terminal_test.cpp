@@ -175,7 +175,8 @@ TEST(TerminalKeyboard, TypingWithBackspaceEchoesIntoTheModelAndEnterEndsTheLine)
   expected_row.resize(80, ' ');
   EXPECT_EQ(child.reported(), "QX0QX\x80|" + expected_row + "|4,1|13");
   EXPECT_NE(child.output.find("Ç"), std::string::npos);  // drawn as its glyph
-  EXPECT_NE(child.output.find(kRestore), std::string::npos);
+  // Handed back on the row after the answer: on 25 rows nothing scrolls.
+  EXPECT_TRUE(child.output.ends_with("\x1b[0m\x1b[4;1H")) << child.output;
   EXPECT_TRUE(child.modes_restored());
 }
 

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,12 +54,6 @@ struct StrictTerminal {
   }
 
   void feed(std::string_view out) {
-    // The hand-back ends with a line feed, which the terminal's output
-    // processing turns into CR LF.
-    if (out.ends_with("\r\n"))
-      out.remove_suffix(2);
-    else
-      problems.push_back("output does not end with the hand-back's line end");
     std::size_t i = 0;
     while (i < out.size()) {
       unsigned char b = static_cast<unsigned char>(out[i]);
@@ -178,8 +174,10 @@ struct StrictTerminal {
 class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
  protected:
   // Runs the program on a fresh 80 x 25 terminal, answering the settings
-  // review with Enter; gives its wait status, or -1 when it did not end.
-  int run_on_terminal() {
+  // review with Enter (after `at_question`, given the terminal's side and
+  // the output so far, if any); gives its wait status, or -1 when it did
+  // not end.
+  int run_on_terminal(std::function<void(int master)> at_question = {}) {
     winsize ws{};
     ws.ws_col = 80;
     ws.ws_row = 25;
@@ -208,6 +206,7 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
       // Typed only once the prompt is drawn: by then input is raw and
       // not echoed by the terminal.
       if (!answered && output_.find("CHANGE THE ABOVE") != std::string::npos) {
+        if (at_question) at_question(master);
         answered = write(master, "\r", 1) == 1;
       }
       if (std::chrono::steady_clock::now() > deadline) {
@@ -220,6 +219,20 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
     waitpid(pid, &status, 0);
     close(master);
     return status;
+  }
+
+  // Reads the terminal until `needle` appears after byte `from`.
+  bool read_until(int master, const std::string& needle, std::size_t from) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (output_.find(needle, from) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
   }
 
   std::string output_;
@@ -300,6 +313,63 @@ TEST_F(TerminalRun, LogBytesShowAsGlyphsAndOnlyTheProgramsOwnSequencesReachTheTe
 }
 
 }  // namespace
+
+TEST_F(TerminalRun, AfterAResizeToASmallWindowAndBackTheWholeScreenIsDrawnAgain) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  std::string before, small, after;
+  bool resized = true;
+  int status = run_on_terminal([&](int master) {
+    // The review, drawn; then 70 x 20 and back while the question waits.
+    if (!read_until(master, "THE ABOVE", 0)) resized = false;
+    StrictTerminal shown;
+    shown.feed(output_);
+    before = shown.screen_text();
+    const std::size_t at_small = output_.size();
+    winsize ws{};
+    ws.ws_col = 70;
+    ws.ws_row = 20;
+    ioctl(master, TIOCSWINSZ, &ws);
+    const std::string line = "Make the window at least 80 x 25: it is 70 x 20.";
+    if (!read_until(master, line, at_small)) resized = false;
+    small = output_.substr(at_small);
+    const std::size_t at_fit = output_.size();
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ioctl(master, TIOCSWINSZ, &ws);
+    if (!read_until(master, "THE ABOVE", at_fit)) resized = false;
+    shown.feed(output_.substr(at_small));
+    after = shown.screen_text();
+    EXPECT_TRUE(shown.problems.empty()) << ::testing::PrintToString(shown.problems);
+  });
+  ASSERT_TRUE(resized) << output_;
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // While small: the one line, nothing of the screen.
+  EXPECT_EQ(small, "\x1b[0m\x1b[H\x1b[2JMake the window at least 80 x 25: it is 70 x 20.");
+  EXPECT_NE(before.find("DO YOU WISH TO CHANGE THE ABOVE?"), std::string::npos) << before;
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(TerminalRun, OnATerminalOfTwentyFiveRowsTheLastScreenDoesNotScrollAtTheEnd) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n261101 1002Z garbled\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  int status = run_on_terminal();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  StrictTerminal terminal;
+  terminal.feed(output_);  // a line feed would be a problem here
+  EXPECT_TRUE(terminal.problems.empty()) << ::testing::PrintToString(terminal.problems);
+  EXPECT_EQ(terminal.row_text(1).find("LOG FILE ERRORS"), 31u) << terminal.screen_text();
+  int elapsed = 0;
+  for (int r = 1; r <= 25; ++r)
+    if (terminal.row_text(r).find("ELAPSED TIME") != std::string::npos) elapsed = r;
+  ASSERT_GT(elapsed, 0) << terminal.screen_text();
+  // The prompt comes on the row after the program's cursor's.
+  EXPECT_TRUE(output_.ends_with("\x1b[0m\x1b[" + std::to_string(elapsed + 1) + ";1H"))
+      << output_.substr(output_.size() - 20);
+}
+
 
 namespace {
 
