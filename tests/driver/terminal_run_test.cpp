@@ -20,6 +20,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "scratch_dir.h"
@@ -444,12 +445,17 @@ class PlainTerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (read_some(master))
       if (std::chrono::steady_clock::now() > deadline) break;
+    // The terminal closes as the program ends, a little before it is gone.
     int status = -1;
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-      failure_ = "did not end";
-      status = -1;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        failure_ = "did not end";
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     close(master);
     return status;
