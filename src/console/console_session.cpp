@@ -33,14 +33,16 @@ std::pair<int, int> terminal_size(int fd) {
 
 }  // namespace
 
+// Lines short of 80 columns, so that none wraps on the terminal it is about.
 std::string terminal_too_small_message(int columns, int rows) {
-  return "pakstat needs a terminal of at least 80 columns and 25 rows; this one has " +
+  return "pakstat needs a terminal of at least 80 columns and 25 rows;\n"
+         "this one has " +
          std::to_string(columns) + " columns and " + std::to_string(rows) +
-         " rows.\n"
-         "Many terminals open at 80 x 24, one row short: make the window taller and start "
-         "again.\n"
-         "To run without a terminal, with PAKSTAT.DAT already made, send the screen's text\n"
-         "to a file and take no answers, for example:  pakstat < /dev/null > pakstat.txt\n";
+         " rows. Many terminals open at 80 x 24,\n"
+         "one row short: make the window taller and start again.\n"
+         "To run without a terminal, with PAKSTAT.DAT already made, send the screen's\n"
+         "text to a file and take no answers, for example:\n"
+         "  pakstat < /dev/null > pakstat.txt\n";
 }
 
 std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std::string& error) {

@@ -286,8 +286,15 @@ TEST(ConsoleSession, ATerminalOneRowShortIsRefusedBeforeAnythingChanges) {
   std::string error = child.reported();
   EXPECT_NE(error.find("80 columns and 25 rows"), std::string::npos) << error;
   EXPECT_NE(error.find("this one has 80 columns and 24 rows"), std::string::npos) << error;
-  EXPECT_NE(error.find("80 x 24, one row short"), std::string::npos) << error;
+  EXPECT_NE(error.find("80 x 24,\none row short"), std::string::npos) << error;
   EXPECT_NE(error.find("pakstat < /dev/null > pakstat.txt"), std::string::npos) << error;
+  // Read on the terminal it is about: no line wraps at 80 columns, even
+  // with three-digit sizes.
+  for (const std::string& message : {error, terminal_too_small_message(132, 100)}) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LT(end - start, 80u) << message.substr(start, end - start);
+  }
   EXPECT_EQ(child.output, "");
   EXPECT_TRUE(child.modes_restored());
 }
