@@ -138,8 +138,8 @@ void ConsoleSession::finish() {
   if (renderer_->too_small())
     guard_->restore(colour ? "\x1b[0m\r\n" : "\r\n");
   else
-    guard_->restore(terminal_hand_back_bytes(colour, terminal_size(out_fd_).second,
-                                             screen_.row(), screen_.column()));
+    guard_->restore(terminal_hand_back_bytes(colour, terminal_size(out_fd_).second, screen_.row(),
+                                             screen_.column()));
 }
 
 ConsoleSession::~ConsoleSession() {

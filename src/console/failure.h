@@ -9,8 +9,7 @@ namespace pakstat {
 
 class RunFailure : public std::runtime_error {
  public:
-  explicit RunFailure(const std::string& message, std::string detail = {},
-                      std::string context = {})
+  explicit RunFailure(const std::string& message, std::string detail = {}, std::string context = {})
       : std::runtime_error(message), detail_(std::move(detail)), context_(std::move(context)) {}
   // A second line shown under the message (the spooler's own words).
   const std::string& detail() const { return detail_; }

@@ -183,7 +183,8 @@ void LpSpooler::check_ready() {
       const std::string said = first_line(out);
       const bool answered = WIFEXITED(status) && WEXITSTATUS(status) == 0;
       ready = answered && said.starts_with("system default destination");
-      if (!ready) answer = answered && !said.empty() ? said : what_it_said(query_[0], status, out, err);
+      if (!ready)
+        answer = answered && !said.empty() ? said : what_it_said(query_[0], status, out, err);
     }
   }
   close_fd(in);

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "console/clock.h"
 #include "console/line_sink.h"

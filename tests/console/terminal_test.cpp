@@ -343,7 +343,8 @@ TEST_F(RendererFixture, WhileTheWindowIsTooSmallOnlyOneLineIsShown) {
   resized = true;
   r->present();
   ASSERT_EQ(out.frames.size(), drawn + 1);
-  EXPECT_EQ(out.frames.back(), "\x1b[0m\x1b[H\x1b[2JMake the window at least 80 x 25: it is 70 x 20.");
+  EXPECT_EQ(out.frames.back(),
+            "\x1b[0m\x1b[H\x1b[2JMake the window at least 80 x 25: it is 70 x 20.");
   EXPECT_TRUE(r->too_small());
   // The run goes on; nothing of it is drawn into the small window.
   put_text(screen, "Log File Name:     LOG.BB", Sep::newline);

@@ -42,8 +42,8 @@ class SpoolerRun : public ::testing::Test, protected pakstat::ScratchDir {
   }
   // As cron runs it; gives the exit status.
   int run() {
-    std::string cmd = "cd " + path() + " && PATH=" + file("bin") + ":\"$PATH\" " +
-                      PAKSTAT_BINARY + " < /dev/null > transcript.txt 2> errors.txt";
+    std::string cmd = "cd " + path() + " && PATH=" + file("bin") + ":\"$PATH\" " + PAKSTAT_BINARY +
+                      " < /dev/null > transcript.txt 2> errors.txt";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }

@@ -371,7 +371,6 @@ TEST_F(TerminalRun, OnATerminalOfTwentyFiveRowsTheLastScreenDoesNotScrollAtTheEn
       << output_.substr(output_.size() - 20);
 }
 
-
 namespace {
 
 // A question the program asks and the answer typed once it is visible.
