@@ -172,6 +172,28 @@ struct StrictTerminal {
   }
 };
 
+// Starts the built program in `dir` on a fresh 80 x 25 pseudo-terminal with
+// TERM=term, its standard output that terminal or, with output_to_file, the
+// file transcript.txt there. Gives its pid (-1 when it cannot be started)
+// and, in `master`, the terminal's other side.
+pid_t start_on_terminal(const std::string& dir, const char* term, bool output_to_file,
+                        int& master) {
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid != 0) return pid;
+  if (chdir(dir.c_str()) != 0) _exit(120);
+  if (output_to_file) {
+    FILE* f = std::fopen("transcript.txt", "w");
+    if (!f || dup2(fileno(f), 1) < 0) _exit(122);
+  }
+  setenv("TERM", term, 1);
+  unsetenv("NO_COLOR");
+  execl(PAKSTAT_BINARY, "pakstat", static_cast<char*>(nullptr));
+  _exit(121);
+}
+
 class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
  protected:
   // Runs the program on a fresh 80 x 25 terminal, answering the settings
@@ -179,19 +201,9 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
   // the output so far, if any); gives its wait status, or -1 when it did
   // not end.
   int run_on_terminal(std::function<void(int master)> at_question = {}) {
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    pid_t pid = start_on_terminal(path(), "xterm", false, master);
     if (pid < 0) return -1;
-    if (pid == 0) {
-      if (chdir(path().c_str()) != 0) _exit(120);
-      setenv("TERM", "xterm", 1);
-      unsetenv("NO_COLOR");
-      execl(PAKSTAT_BINARY, "pakstat", static_cast<char*>(nullptr));
-      _exit(121);
-    }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool answered = false;
     int status = -1;
@@ -408,22 +420,9 @@ class PlainTerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
   // Gives the wait status, or -1 (with `failure` set) when a question did
   // not appear or the run did not end.
   int converse(const char* term, bool output_to_file, const std::vector<Exchange>& talk) {
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    pid_t pid = start_on_terminal(path(), term, output_to_file, master);
     if (pid < 0) return -1;
-    if (pid == 0) {
-      if (chdir(path().c_str()) != 0) _exit(120);
-      if (output_to_file) {
-        FILE* f = std::fopen("transcript.txt", "w");
-        if (!f || dup2(fileno(f), 1) < 0) _exit(122);
-      }
-      setenv("TERM", term, 1);
-      execl(PAKSTAT_BINARY, "pakstat", static_cast<char*>(nullptr));
-      _exit(121);
-    }
     std::size_t looked = 0;  // the terminal's output up to here is answered
     for (const Exchange& e : talk) {
       std::size_t at;
