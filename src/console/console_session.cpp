@@ -1,5 +1,6 @@
 #include "console/console_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -23,16 +24,25 @@ bool drawable_terminal(int fd) {
   return isatty(fd) && !(term && std::strcmp(term, "dumb") == 0);
 }
 
+// Columns and rows; 0, 0 when the terminal does not tell.
+std::pair<int, int> terminal_size(int fd) {
+  winsize ws{};
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0) return {0, 0};
+  return {ws.ws_col, ws.ws_row};
+}
+
 }  // namespace
 
+// Lines short of 80 columns, so that none wraps on the terminal it is about.
 std::string terminal_too_small_message(int columns, int rows) {
-  return "pakstat needs a terminal of at least 80 columns and 25 rows; this one has " +
+  return "pakstat needs a terminal of at least 80 columns and 25 rows;\n"
+         "this one has " +
          std::to_string(columns) + " columns and " + std::to_string(rows) +
-         " rows.\n"
-         "Many terminals open at 80 x 24, one row short: make the window taller and start "
-         "again.\n"
-         "To run without a terminal, with PAKSTAT.DAT already made, send the screen's text\n"
-         "to a file and take no answers, for example:  pakstat < /dev/null > pakstat.txt\n";
+         " rows. Many terminals open at 80 x 24,\n"
+         "one row short: make the window taller and start again.\n"
+         "To run without a terminal, with PAKSTAT.DAT already made, send the screen's\n"
+         "text to a file and take no answers, for example:\n"
+         "  pakstat < /dev/null > pakstat.txt\n";
 }
 
 std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std::string& error) {
@@ -47,18 +57,14 @@ std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std:
   }
   std::unique_ptr<ConsoleSession> s(new ConsoleSession(out_fd));
   if (!terminal) {
-    s->transcript_ = std::make_unique<Transcript>(s->out_);
-    s->screen_.set_listener(s->transcript_.get());
-    // Whatever the transcript holds is written before the program waits.
-    s->out_.set_buffered(true);
-    FdOutput* out = &s->out_;
-    s->keyboard_ = std::make_unique<PipedKeyboard>(in_fd, [out] { out->flush(); });
+    s->open_plain(in_fd, out_fd);
     return s;
   }
   bool colour = !env_set("NO_COLOR");
   RendererOptions options;
   options.colour = colour;
   options.resized = [] { return TerminalGuard::take_resize(); };
+  options.size = [out_fd] { return terminal_size(out_fd); };
   s->renderer_ = std::make_unique<TerminalRenderer>(s->screen_, s->out_, s->clock_, options);
   s->screen_.set_listener(s->renderer_.get());
   bool typed = isatty(in_fd);
@@ -70,6 +76,45 @@ std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std:
   else
     s->keyboard_ = std::make_unique<PipedKeyboard>(in_fd, [r] { r->present(); });
   return s;
+}
+
+// Someone typing on a terminal must see each question before it is read: on
+// a dumb terminal in the transcript itself, and when the transcript goes to
+// a file, on standard error or else the keyboard's own terminal.
+void ConsoleSession::open_plain(int in_fd, int out_fd) {
+  const bool typed = isatty(in_fd);
+  const bool dumb_terminal = typed && isatty(out_fd);
+  transcript_ = std::make_unique<Transcript>(out_, dumb_terminal ? &screen_ : nullptr);
+  screen_.set_listener(transcript_.get());
+  if (typed && !dumb_terminal) {
+    int fd = isatty(2) ? 2 : -1;
+    if (fd < 0) {
+      const char* name = ttyname(in_fd);
+      if (name) question_fd_ = fd = ::open(name, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    }
+    if (fd >= 0) {
+      question_out_ = std::make_unique<FdOutput>(fd);
+      question_echo_ = std::make_unique<QuestionEcho>(screen_, *question_out_);
+      listeners_ = std::make_unique<ListenerPair>(*transcript_, *question_echo_);
+      screen_.set_listener(listeners_.get());
+    }
+  }
+  // Whatever the transcript holds is written before the program waits.
+  out_.set_buffered(true);
+  FdOutput* out = &out_;
+  Transcript* transcript = transcript_.get();
+  QuestionEcho* echo = question_echo_.get();
+  keyboard_ = std::make_unique<PipedKeyboard>(
+      in_fd,
+      [out, transcript, echo] {
+        transcript->show_question();
+        out->flush();
+        if (echo) echo->show_question();
+      },
+      [transcript, echo](bool line_ended) {
+        transcript->answered(line_ended);
+        if (echo) echo->answered(line_ended);
+      });
 }
 
 void ConsoleSession::finish() {
@@ -87,7 +132,14 @@ void ConsoleSession::finish() {
     guard_->restore();
     throw;
   }
-  guard_->restore();
+  // Below the line that says the window is too small; else where the final
+  // screen stays whole.
+  const bool colour = !env_set("NO_COLOR");
+  if (renderer_->too_small())
+    guard_->restore(colour ? "\x1b[0m\r\n" : "\r\n");
+  else
+    guard_->restore(terminal_hand_back_bytes(colour, terminal_size(out_fd_).second, screen_.row(),
+                                             screen_.column()));
 }
 
 ConsoleSession::~ConsoleSession() {
@@ -97,6 +149,7 @@ ConsoleSession::~ConsoleSession() {
     // Too late to report; the terminal has been handed back all the same.
   }
   screen_.set_listener(nullptr);
+  if (question_fd_ >= 0) ::close(question_fd_);
 }
 
 }  // namespace pakstat

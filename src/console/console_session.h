@@ -9,6 +9,7 @@
 #include "console/clock.h"
 #include "console/fd_output.h"
 #include "console/keyboard.h"
+#include "console/question_echo.h"
 #include "console/screen.h"
 #include "console/terminal.h"
 #include "console/terminal_guard.h"
@@ -38,8 +39,11 @@ class ConsoleSession {
   void finish();
 
  private:
-  explicit ConsoleSession(int out_fd) : out_(out_fd) {}
+  explicit ConsoleSession(int out_fd) : out_fd_(out_fd), out_(out_fd) {}
+  // Standard output is not a terminal to draw on: the transcript.
+  void open_plain(int in_fd, int out_fd);
 
+  int out_fd_;
   Screen screen_;
   SteadyClock clock_;
   FdOutput out_;
@@ -47,6 +51,11 @@ class ConsoleSession {
   std::unique_ptr<TerminalGuard> guard_;
   std::unique_ptr<Transcript> transcript_;
   std::unique_ptr<Keyboard> keyboard_;
+  // The questions, on a terminal beside a transcript going to a file.
+  int question_fd_ = -1;  // opened here, closed at the end
+  std::unique_ptr<FdOutput> question_out_;
+  std::unique_ptr<QuestionEcho> question_echo_;
+  std::unique_ptr<ListenerPair> listeners_;
   bool finished_ = false;
 };
 

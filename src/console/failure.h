@@ -9,13 +9,16 @@ namespace pakstat {
 
 class RunFailure : public std::runtime_error {
  public:
-  explicit RunFailure(const std::string& message, std::string detail = {})
-      : std::runtime_error(message), detail_(std::move(detail)) {}
+  explicit RunFailure(const std::string& message, std::string detail = {}, std::string context = {})
+      : std::runtime_error(message), detail_(std::move(detail)), context_(std::move(context)) {}
   // A second line shown under the message (the spooler's own words).
   const std::string& detail() const { return detail_; }
+  // What was being done, shown on the row before the message ("Writing LOG.410:").
+  const std::string& context() const { return context_; }
 
  private:
   std::string detail_;
+  std::string context_;
 };
 
 // The operator's words for a system error number.

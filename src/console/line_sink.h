@@ -17,6 +17,16 @@ class ByteOutput {
   virtual void close() = 0;
 };
 
+// Where the printer's bytes go: one print job for the run.
+class PrintQueue : public ByteOutput {
+ public:
+  // Asked before any work is done: throws RunFailure ("Device fault" with
+  // the queue's own words) when no job can be taken.
+  virtual void check_ready() {}
+  // The job's name in the queue, given before its first byte.
+  virtual void set_title(const std::string&) {}
+};
+
 class LineSink : public Sink {
  public:
   static constexpr int kPrinterWidth = 130;
@@ -46,16 +56,19 @@ class Printer : public LineSink {
 };
 
 // Collects the bytes in memory: the printer of tests.
-class StringOutput : public ByteOutput {
+class StringOutput : public PrintQueue {
  public:
   void write(std::string_view bytes) override { bytes_.append(bytes); }
   void close() override { closed_ = true; }
+  void set_title(const std::string& title) override { title_ = title; }
   const std::string& bytes() const { return bytes_; }
   bool closed() const { return closed_; }
+  const std::string& title() const { return title_; }
 
  private:
   std::string bytes_;
   bool closed_ = false;
+  std::string title_;
 };
 
 }  // namespace pakstat

@@ -29,12 +29,16 @@ std::optional<std::string> PipedKeyboard::read_line(Screen& screen) {
   std::size_t lf;
   while ((lf = buffer_.find('\n')) == std::string::npos)
     if (!fill()) break;
-  if (lf == std::string::npos && buffer_.empty()) return std::nullopt;
+  if (lf == std::string::npos && buffer_.empty()) {
+    if (answered_) answered_(false);
+    return std::nullopt;
+  }
   std::string line = buffer_.substr(0, lf);
   buffer_.erase(0, lf == std::string::npos ? buffer_.size() : lf + 1);
   if (lf != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
   if (line.size() > kMaxAnswer) line.resize(kMaxAnswer);
   echo_typed_line(screen, line);
+  if (answered_) answered_(lf != std::string::npos);
   return line;
 }
 

@@ -13,9 +13,11 @@ namespace pakstat {
 
 class PipedKeyboard : public Keyboard {
  public:
-  // `show`, if given, draws the screen before each read.
-  explicit PipedKeyboard(int in_fd, std::function<void()> show = {})
-      : fd_(in_fd), show_(std::move(show)) {}
+  // `show`, if given, draws the screen before each read; `answered`, if
+  // given, is told after it whether the answer ended with a line end.
+  explicit PipedKeyboard(int in_fd, std::function<void()> show = {},
+                         std::function<void(bool)> answered = {})
+      : fd_(in_fd), show_(std::move(show)), answered_(std::move(answered)) {}
 
   // No value at the end of input; a last line without a line end still
   // counts. Like typing, an answer stops at 255 characters.
@@ -29,6 +31,7 @@ class PipedKeyboard : public Keyboard {
 
   int fd_;
   std::function<void()> show_;
+  std::function<void(bool)> answered_;
   std::string buffer_;
   bool at_end_ = false;
 };

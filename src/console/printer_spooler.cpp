@@ -63,15 +63,87 @@ void close_fd(int& fd) {
   fd = -1;
 }
 
+// Starts args with in, out and err as its descriptors 0, 1 and 2, and
+// SIGPIPE at its default (the run ignores it). Returns 0 or the error.
+int spawn(std::vector<std::string>& args, int in, int out, int err, char** env, pid_t& pid) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int e = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), env);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  return e;
+}
+
+// Whether a command can be run: a path, or a name found on PATH.
+bool can_run(const std::string& command) {
+  if (command.find('/') != std::string::npos) return access(command.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = dirs.find(':', start);
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (access((dir + "/" + command).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
+}
+
+// What went wrong with a command that ended with `status`: its first error
+// line, else its first output line, else how it ended.
+std::string what_it_said(const std::string& command, int status, int out_fd, int err_fd) {
+  std::string said = first_line(err_fd);
+  if (said.empty()) said = first_line(out_fd);
+  if (!said.empty()) return said;
+  if (WIFSIGNALED(status)) return command + " ended by signal " + std::to_string(WTERMSIG(status));
+  return command + " ended with status " + std::to_string(WEXITSTATUS(status));
+}
+
+int wait_for(pid_t pid, int& status) {
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+// The environment with its messages in the C locale, so that the query's
+// answer can be read.
+std::vector<char*> c_locale_environment(std::string& lc_all) {
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "LC_ALL=", 7) != 0) env.push_back(*e);
+  lc_all = "LC_ALL=C";
+  env.push_back(lc_all.data());
+  env.push_back(nullptr);
+  return env;
+}
+
 }  // namespace
 
-LpSpooler::LpSpooler() : LpSpooler({"lp", "-o", "cpi=17"}) {}
+LpSpooler::LpSpooler() : LpSpooler({"lp", "-o", "cpi=17"}, {"lpstat", "-d"}) {}
 
-LpSpooler::LpSpooler(std::vector<std::string> command) : command_(std::move(command)) {}
+LpSpooler::LpSpooler(std::vector<std::string> command, std::vector<std::string> query)
+    : command_(std::move(command)), query_(std::move(query)) {}
 
 LpSpooler::~LpSpooler() {
+  // What was written still goes out; how it went can no longer be told.
+  if (!failed_ && !held_.empty() && pid_ < 0) start();
   if (pid_ >= 0) {
-    if (!held_.empty()) write_all(pipe_fd_, held_);  // how it went can no longer be told
+    if (!held_.empty()) write_all(pipe_fd_, held_);
     close_fd(pipe_fd_);
     wait_for_spooler();
   }
@@ -86,57 +158,69 @@ void LpSpooler::release() {
 }
 
 void LpSpooler::fail(const std::string& detail) {
+  if (!failed_) failure_ = detail;
+  failed_ = true;
+  held_.clear();
   release();
-  throw RunFailure(kDeviceFault, detail);
+}
+
+void LpSpooler::check_ready() {
+  if (!can_run(command_[0]))
+    throw RunFailure(kDeviceFault, command_[0] + ": " + std::strerror(ENOENT));
+  if (query_.empty()) return;
+  int out = capture_file();
+  int err = capture_file();
+  int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  std::string answer;
+  bool ready = true;
+  std::string lc_all;
+  std::vector<char*> env = c_locale_environment(lc_all);
+  pid_t pid;
+  // A query that cannot be asked tells nothing: the job itself will.
+  if (out >= 0 && err >= 0 && in >= 0 && spawn(query_, in, out, err, env.data(), pid) == 0) {
+    int status = 0;
+    if (wait_for(pid, status) == 0) {
+      const std::string said = first_line(out);
+      const bool answered = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      ready = answered && said.starts_with("system default destination");
+      if (!ready)
+        answer = answered && !said.empty() ? said : what_it_said(query_[0], status, out, err);
+    }
+  }
+  close_fd(in);
+  close_fd(out);
+  close_fd(err);
+  if (!ready) throw RunFailure(kDeviceFault, answer);
 }
 
 void LpSpooler::start() {
   out_fd_ = capture_file();
   err_fd_ = capture_file();
   if (out_fd_ < 0 || err_fd_ < 0)
-    fail(std::string("cannot make a temporary file: ") + std::strerror(errno));
+    return fail(std::string("cannot make a temporary file: ") + std::strerror(errno));
   int fds[2];
-  if (pipe(fds) != 0) fail(std::string("cannot make a pipe: ") + std::strerror(errno));
+  if (pipe(fds) != 0) return fail(std::string("cannot make a pipe: ") + std::strerror(errno));
   set_cloexec(fds[0]);
   set_cloexec(fds[1]);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out_fd_, 1);
-  posix_spawn_file_actions_adddup2(&actions, err_fd_, 2);
-  // The run ignores SIGPIPE; the spooler gets the ordinary behaviour.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-
-  std::vector<char*> argv;
-  for (std::string& arg : command_)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> args = command_;
+  if (!title_.empty()) args.insert(args.begin() + 1, {"-t", title_});
   pid_t pid;
-  int err = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  int err = spawn(args, fds[0], out_fd_, err_fd_, environ, pid);
   ::close(fds[0]);
   pipe_fd_ = fds[1];
-  if (err != 0) fail(command_[0] + ": " + std::strerror(err));
+  if (err != 0) return fail(command_[0] + ": " + std::strerror(err));
   pid_ = pid;
 }
 
 void LpSpooler::write(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (pid_ < 0) start();
-  // Held, so that the job goes out in large writes rather than one per item.
+  if (failed_) return;
   held_.append(bytes);
   if (held_.size() >= kHeldBytes) send_held();
 }
 
 void LpSpooler::send_held() {
+  if (pid_ < 0) start();
+  if (failed_) return;
   std::string bytes;
   bytes.swap(held_);
   if (write_all(pipe_fd_, bytes) == 0) return;
@@ -147,27 +231,24 @@ void LpSpooler::send_held() {
 }
 
 void LpSpooler::close() {
-  if (pid_ < 0) return;
-  if (!held_.empty()) send_held();
-  close_fd(pipe_fd_);
-  std::string detail = wait_for_spooler();
-  if (!detail.empty()) fail(detail);
+  if (!failed_ && !held_.empty()) send_held();
+  if (!failed_ && pid_ >= 0) {
+    close_fd(pipe_fd_);
+    std::string detail = wait_for_spooler();
+    if (!detail.empty()) fail(detail);
+  }
   release();
+  if (!failed_) return;
+  failed_ = false;  // told once
+  throw RunFailure(kDeviceFault, failure_);
 }
 
 std::string LpSpooler::wait_for_spooler() {
   int status = 0;
-  while (waitpid(pid_, &status, 0) < 0) {
-    if (errno != EINTR) return command_[0] + ": " + std::strerror(errno);
-  }
+  if (int e = wait_for(pid_, status)) return command_[0] + ": " + std::strerror(e);
   pid_ = -1;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-  std::string said = first_line(err_fd_);
-  if (said.empty()) said = first_line(out_fd_);
-  if (!said.empty()) return said;
-  if (WIFSIGNALED(status))
-    return command_[0] + " ended by signal " + std::to_string(WTERMSIG(status));
-  return command_[0] + " ended with status " + std::to_string(WEXITSTATUS(status));
+  return what_it_said(command_[0], status, out_fd_, err_fd_);
 }
 
 }  // namespace pakstat

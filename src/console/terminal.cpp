@@ -40,6 +40,25 @@ std::string terminal_restore_bytes(bool colour) {
   return s;
 }
 
+std::string terminal_hand_back_bytes(bool colour, int rows, int cursor_row, int cursor_column) {
+  if (rows <= 0 || rows > Screen::kRows) return terminal_restore_bytes(colour);
+  int row = cursor_column > 1 ? cursor_row + 1 : cursor_row;
+  row = std::clamp(row, 1, std::min(rows, Screen::kRows));
+  std::string s = colour ? "\x1b[0m" : "";
+  s += kCsi + std::to_string(row) + ";1H";
+  return s;
+}
+
+std::string window_too_small_line(int columns, int rows) {
+  std::string line = "Make the window at least " + std::to_string(Screen::kColumns) + " x " +
+                     std::to_string(Screen::kRows) + ": it is " + std::to_string(columns) + " x " +
+                     std::to_string(rows) + ".";
+  // One column short of the edge, where some terminals would wrap.
+  if (columns > 1 && line.size() >= static_cast<std::size_t>(columns))
+    line.resize(static_cast<std::size_t>(columns - 1));
+  return line;
+}
+
 TerminalRenderer::TerminalRenderer(const Screen& screen, ByteOutput& out, Clock& clock,
                                    RendererOptions options)
     : screen_(screen), out_(out), clock_(clock), options_(std::move(options)) {}
@@ -79,7 +98,23 @@ void TerminalRenderer::draw_cell(std::string& out, int row, int column, const Ce
 void TerminalRenderer::frame(double now) {
   last_frame_ = now;
   any_frame_ = true;
-  if (options_.resized && options_.resized()) drawn_valid_ = false;
+  if (options_.resized && options_.resized()) {
+    drawn_valid_ = false;
+    if (options_.size) {
+      auto [columns, rows] = options_.size();
+      // A terminal that does not tell its size is taken as big enough.
+      too_small_ = columns > 0 && rows > 0 && (columns < Screen::kColumns || rows < Screen::kRows);
+      if (too_small_) {
+        // Drawn into a small window the screen would wrap into itself; the
+        // run goes on, and the whole screen is drawn once the window fits.
+        out_.write((options_.colour ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[H\x1b[2J") +
+                   window_too_small_line(columns, rows));
+        cursor_row_ = cursor_column_ = 0;
+        sgr_fg_ = sgr_bg_ = -1;
+      }
+    }
+  }
+  if (too_small_) return;
 
   std::string out;
   bool full = !drawn_valid_;

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "console/clock.h"
 #include "console/line_sink.h"
@@ -21,6 +22,10 @@ struct RendererOptions {
   double frame_interval = 0.04;
   // Asked before each frame; true (the terminal was resized) repaints it all.
   std::function<bool()> resized;
+  // The terminal's columns and rows (0, 0 when it does not tell), asked
+  // after a resize: while it is smaller than the screen, only a line saying
+  // so is shown.
+  std::function<std::pair<int, int>()> size;
 };
 
 class TerminalRenderer : public ScreenListener {
@@ -35,6 +40,8 @@ class TerminalRenderer : public ScreenListener {
 
   // Draws a frame now: before the program waits for a key, and at the end.
   void present();
+  // The window is too small for the screen, and says so instead.
+  bool too_small() const { return too_small_; }
 
  private:
   void frame(double now);
@@ -55,6 +62,7 @@ class TerminalRenderer : public ScreenListener {
   int cursor_column_ = 0;
   int sgr_fg_ = -1;
   int sgr_bg_ = -1;
+  bool too_small_ = false;
 };
 
 // The ECMA-48 colour number (0-7) of a PC palette colour (0-7).
@@ -66,5 +74,15 @@ std::string sgr_sequence(int fg, int bg);
 // What hands the terminal back: ordinary colours, and the cursor on a fresh
 // line below the drawn screen.
 std::string terminal_restore_bytes(bool colour);
+
+// The same at the end of a run, on a terminal of `rows` rows (0: unknown)
+// showing the screen with its cursor at cursor_row, cursor_column. On a
+// terminal just as tall as the screen nothing scrolls: the cursor goes to
+// the row after the program's own (its row when at column 1).
+std::string terminal_hand_back_bytes(bool colour, int rows, int cursor_row, int cursor_column);
+
+// The one line shown while the window is smaller than the screen, no wider
+// than the window.
+std::string window_too_small_line(int columns, int rows);
 
 }  // namespace pakstat

@@ -98,9 +98,13 @@ TerminalGuard::TerminalGuard(int in_fd, int out_fd, const std::string& restore_b
 }
 
 void TerminalGuard::restore() {
+  restore(std::string_view(g_state.restore, g_state.restore_len));
+}
+
+void TerminalGuard::restore(std::string_view bytes) {
   if (!active_) return;
   active_ = false;
-  write_all(g_state.out_fd, std::string_view(g_state.restore, g_state.restore_len));
+  write_all(g_state.out_fd, bytes);
   if (g_state.in_fd >= 0) tcsetattr(g_state.in_fd, TCSANOW, &g_state.saved);
   for (std::size_t i = 0; i < std::size(kGuardedSignals); ++i)
     sigaction(kGuardedSignals[i], &old_[i], nullptr);

@@ -7,6 +7,7 @@
 
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace pakstat {
 
@@ -26,6 +27,8 @@ class TerminalGuard {
 
   // Hands the terminal back now; later calls do nothing.
   void restore();
+  // The same, with these bytes in place of the restore bytes.
+  void restore(std::string_view bytes);
 
   // True once after each resize (or resume), when the screen must be
   // repainted.

@@ -49,18 +49,38 @@ std::string transcript_line(const ScreenRow& row) {
 }
 
 void Transcript::scrolled_off(const ScreenRow& row) {
+  if (shown_ && !shown_->scrolling_off()) return;
   char line[kLongestLine];
   out_.write(std::string_view(line, static_cast<std::size_t>(put_line(row, line) - line)));
+}
+
+void Transcript::clearing(const Screen& screen) {
+  write_rows(screen);
+  if (shown_) shown_->clearing();
 }
 
 void Transcript::write_rows(const Screen& screen) {
   int last = Screen::kRows;
   while (last > 0 && row_is_blank(screen.row_cells(last)))
     --last;
+  if (shown_) {
+    out_.write(shown_->take_unseen(1, last));
+    return;
+  }
   std::string text;
   for (int r = 1; r <= last; ++r)
     text += transcript_line(screen.row_cells(r));
   if (!text.empty()) out_.write(text);
+}
+
+void Transcript::show_question() {
+  if (shown_) out_.write(shown_->take_question());
+}
+
+void Transcript::answered(bool line_ended) {
+  if (!shown_) return;
+  shown_->answered(line_ended);
+  if (!line_ended) out_.write("\n");
 }
 
 }  // namespace pakstat

@@ -14,7 +14,7 @@ struct Platform {
   Keyboard& keyboard;
   FileSystem& files;  // the board's directory
   Clock& clock;
-  ByteOutput& printer_port;  // where the printer's bytes go
+  PrintQueue& printer_port;  // where the printer's bytes go
 };
 
 }  // namespace pakstat

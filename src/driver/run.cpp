@@ -28,12 +28,13 @@ class Run {
     AcceptedSettings accepted = obtain_settings(screen_, p_.keyboard, p_.files, options_);
     settings_ = accepted.settings;
     log_ = std::move(accepted.log);
-    if (!settings_.printing_suppressed()) printer_ = std::make_unique<Printer>(p_.printer_port);
+    if (!settings_.printing_suppressed()) open_printer();
     open_month();
-    read_month();
     // Named from the first line, but never as one of the board's own files.
     const std::string report_name =
         name_of_its_own(report_file_name(run_.first_timestamp), settings_.log_file_name);
+    if (printer_) p_.printer_port.set_title(report_name);
+    read_month();
     ReportInput input{settings_.callsign, run_.first_timestamp, run_.last_timestamp, run_.year_text,
                       run_.lines_read,    run_.dates,           report_name};
     report_ = run_monthly_report(screen_, printer_.get(), p_.files, input, *state_);
@@ -57,6 +58,13 @@ class Run {
     end_line(screen_);
     centre_line(screen_, "VERSION 1.3 FOR QX0QX PBBS V2.8");
     end_line(screen_);
+  }
+
+  // A spooler that cannot take the job ends the run before the log is read,
+  // as a printer off line would at its first line.
+  void open_printer() {
+    p_.printer_port.check_ready();
+    printer_ = std::make_unique<Printer>(p_.printer_port);
   }
 
   void open_month() {
@@ -191,11 +199,25 @@ class Run {
 
 }  // namespace
 
+namespace {
+
+// A row of its own from column 1, blank after the text, so that nothing left
+// on the screen (a "Please Wait!") reads as part of the failure.
+void put_failure_row(Screen& screen, std::string_view text) {
+  put_text(screen, text, Sep::stay);
+  const int used = cursor_column(screen) - 1;
+  if (used < Screen::kColumns) screen.write(std::string(Screen::kColumns - used, ' '));
+  end_line(screen);
+}
+
+}  // namespace
+
 int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure) {
   if (cursor_column(screen) != 1) end_line(screen);
-  put_text(screen, failure.what(), Sep::newline);
-  if (!failure.detail().empty()) put_text(screen, failure.detail(), Sep::newline);
-  put_text(screen, "Hit any key to return to system", Sep::newline);
+  if (!failure.context().empty()) put_failure_row(screen, failure.context());
+  put_failure_row(screen, failure.what());
+  if (!failure.detail().empty()) put_failure_row(screen, failure.detail());
+  put_failure_row(screen, "Hit any key to return to system");
   keyboard.wait_key();
   set_colour(screen, 7, 0);
   return 1;

@@ -36,9 +36,13 @@ bool starts_with_yes(std::string_view answer) {
   return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
 }
 
+// A scheduled run meets the dialog with no one to answer it.
+const char* const kAskedOnATerminal =
+    "Settings are asked for on a terminal: run pakstat by hand in this directory.";
+
 std::string ask_or_fail(Screen& screen, Keyboard& keyboard, std::string_view prompt) {
   std::optional<std::string> answer = ask_line(screen, keyboard, prompt);
-  if (!answer) throw RunFailure(kInputPastEnd);
+  if (!answer) throw RunFailure(kInputPastEnd, kAskedOnATerminal);
   return *answer;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "analysis/line_context.h"
+#include "console/failure.h"
 #include "report/connect_totals.h"
 #include "report/file_transfers.h"
 #include "report/port_channel.h"
@@ -95,12 +97,18 @@ std::unique_ptr<TextFile> run_monthly_report(Screen& screen, Printer* printer, F
   move_cursor(screen, row, column);
   set_colour(screen, 4, 0);
 
+  std::optional<RunFailure> printing_failed;
   if (printer != nullptr) {
     end_line(screen);
     tab_to(screen, 24);
     put_text(screen, "RESULTS NOW BEING SENT TO PRINTER", Sep::newline);
     print_report(*printer, Copy::printer, input, state, screen);
-    printer->finish();
+    // A spooler that failed is told once the report file is whole.
+    try {
+      printer->finish();
+    } catch (const RunFailure& failure) {
+      printing_failed = failure;
+    }
   } else {
     sort_users(state, screen);
   }
@@ -117,6 +125,10 @@ std::unique_ptr<TextFile> run_monthly_report(Screen& screen, Printer* printer, F
   auto file = TextFile::create(files, name);
   print_report(*file, Copy::file, input, state, screen);
   file->file().flush();
+  if (printing_failed) {
+    file->close();
+    throw *printing_failed;
+  }
   return file;
 }
 

@@ -43,6 +43,7 @@ void print_report(Sink& sink, Copy copy, const ReportInput& input, AnalysisState
 // The screen messages, the printer copy (printer null when printing is
 // suppressed; its job is finished after the copy) and the file copy. The
 // report file is returned still open: trimming or the end of the run closes it.
+// A print job that failed is thrown once the report file is whole and closed.
 std::unique_ptr<TextFile> run_monthly_report(Screen& screen, Printer* printer, FileSystem& files,
                                              const ReportInput& input, AnalysisState& state);
 

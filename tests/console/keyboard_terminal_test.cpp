@@ -175,7 +175,8 @@ TEST(TerminalKeyboard, TypingWithBackspaceEchoesIntoTheModelAndEnterEndsTheLine)
   expected_row.resize(80, ' ');
   EXPECT_EQ(child.reported(), "QX0QX\x80|" + expected_row + "|4,1|13");
   EXPECT_NE(child.output.find("Ç"), std::string::npos);  // drawn as its glyph
-  EXPECT_NE(child.output.find(kRestore), std::string::npos);
+  // Handed back on the row after the answer: on 25 rows nothing scrolls.
+  EXPECT_TRUE(child.output.ends_with("\x1b[0m\x1b[4;1H")) << child.output;
   EXPECT_TRUE(child.modes_restored());
 }
 
@@ -285,8 +286,15 @@ TEST(ConsoleSession, ATerminalOneRowShortIsRefusedBeforeAnythingChanges) {
   std::string error = child.reported();
   EXPECT_NE(error.find("80 columns and 25 rows"), std::string::npos) << error;
   EXPECT_NE(error.find("this one has 80 columns and 24 rows"), std::string::npos) << error;
-  EXPECT_NE(error.find("80 x 24, one row short"), std::string::npos) << error;
+  EXPECT_NE(error.find("80 x 24,\none row short"), std::string::npos) << error;
   EXPECT_NE(error.find("pakstat < /dev/null > pakstat.txt"), std::string::npos) << error;
+  // Read on the terminal it is about: no line wraps at 80 columns, even
+  // with three-digit sizes.
+  for (const std::string& message : {error, terminal_too_small_message(132, 100)}) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LT(end - start, 80u) << message.substr(start, end - start);
+  }
   EXPECT_EQ(child.output, "");
   EXPECT_TRUE(child.modes_restored());
 }
@@ -315,12 +323,15 @@ TEST(ConsoleSession, DumbTerminalGetsThePlainTranscriptAndLineInput) {
         session->finish();
       },
       80, 25, {{"TERM", "dumb"}});
+  // The question is there before anything is typed.
+  ASSERT_TRUE(child.wait_for("Callsign of BBS? ")) << child.output;
   child.type("QX0QX\n");
   ASSERT_EQ(child.wait_exit(), 0);
   EXPECT_EQ(child.reported(), "plain|QX0QX");
-  // The terminal's own echo, then the transcript; no control sequence.
+  // The question, then the terminal's own echo; the row is not written
+  // again at the end, and no control sequence is.
   EXPECT_EQ(child.output.find('\x1b'), std::string::npos);
-  EXPECT_NE(child.output.find("Callsign of BBS? QX0QX\r\n"), std::string::npos) << child.output;
+  EXPECT_EQ(child.output, "Callsign of BBS? QX0QX\r\n");
 }
 
 TEST(ConsoleSession, PipesGetTheTranscriptAtTheEnd) {

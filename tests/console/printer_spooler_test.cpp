@@ -121,7 +121,9 @@ TEST_F(SpoolerFixture, AFailingSpoolerGivesDeviceFaultWithItsFirstErrorLine) {
   }
 }
 
-TEST_F(SpoolerFixture, ASpoolerThatStopsReadingBreaksThePipe) {
+// The failure is told when the job ends: the run can still write its
+// report file first.
+TEST_F(SpoolerFixture, ASpoolerThatStopsReadingFailsTheJobAtItsEnd) {
   struct Case {
     const char* body;
     const char* detail;
@@ -134,28 +136,90 @@ TEST_F(SpoolerFixture, ASpoolerThatStopsReadingBreaksThePipe) {
   };
   for (const Case& c : cases) {
     LpSpooler lp({script("lp-early", c.body)});
+    for (int i = 0; i < 100; ++i)
+      EXPECT_NO_THROW(lp.write(std::string(64 * 1024, 'x'))) << c.body;
     try {
-      for (int i = 0; i < 100; ++i)
-        lp.write(std::string(64 * 1024, 'x'));
       lp.close();
       ADD_FAILURE() << "no failure for " << c.body;
     } catch (const RunFailure& f) {
       EXPECT_STREQ(f.what(), "Device fault");
       EXPECT_NE(f.detail().find(c.detail), std::string::npos) << f.detail();
     }
+    EXPECT_NO_THROW(lp.close());  // told once
   }
 }
 
-TEST_F(SpoolerFixture, ASpoolerThatCannotBeStarted) {
+TEST_F(SpoolerFixture, ASpoolerThatIsMissingFailsTheCheckAndTheJob) {
   LpSpooler lp({(dir / "no-such-lp").string()});
-  try {
-    lp.write("x");
-    FAIL() << "no failure";
-  } catch (const RunFailure& f) {
-    EXPECT_STREQ(f.what(), "Device fault");
-    EXPECT_NE(f.detail().find("No such file or directory"), std::string::npos) << f.detail();
+  for (int round = 0; round < 2; ++round) {
+    try {
+      if (round == 0) {
+        lp.check_ready();
+      } else {
+        lp.write("x");
+        lp.close();
+      }
+      ADD_FAILURE() << "no failure in round " << round;
+    } catch (const RunFailure& f) {
+      EXPECT_STREQ(f.what(), "Device fault");
+      EXPECT_NE(f.detail().find("No such file or directory"), std::string::npos) << f.detail();
+    }
   }
-  lp.close();  // nothing left to end
+}
+
+TEST_F(SpoolerFixture, TheJobCarriesItsTitle) {
+  fake_lp();
+  {
+    LpSpooler lp;
+    lp.set_title("PAKSTAT.611");
+    lp.write("page\r\n");
+    lp.close();
+  }
+  EXPECT_EQ(slurp(dir / "args"), "-t\nPAKSTAT.611\n-o\ncpi=17\n");
+}
+
+// lpstat -d before any work: only a named default destination lets the run
+// go on; otherwise its own words come with "Device fault".
+TEST_F(SpoolerFixture, TheCheckAsksForTheDefaultDestination) {
+  struct Case {
+    const char* lpstat;  // the fake's body; null: none to ask
+    const char* detail;  // null: ready
+  };
+  const Case cases[] = {
+      {"echo 'system default destination: Office'\n", nullptr},
+      {"echo 'no system default destination'\n", "no system default destination"},
+      {"echo 'lpstat: error - LPDEST environment variable names nonexistent destination \"X\".' "
+       ">&2\nexit 1\n",
+       "lpstat: error - LPDEST environment variable names nonexistent destination \"X\"."},
+      {"exit 3\n", "lpstat ended with status 3"},
+      // Its answer is read in the C locale.
+      {"if [ \"$LC_ALL\" = C ]; then echo 'system default destination: x'; else echo 'keine'; fi\n",
+       nullptr},
+      {nullptr, nullptr},
+  };
+  fake_lp();
+  for (const Case& c : cases) {
+    fs::remove(dir / "lpstat");
+    if (c.lpstat) script("lpstat", c.lpstat);
+    LpSpooler lp({"lp", "-o", "cpi=17"}, {(dir / "lpstat").string(), "-d"});
+    try {
+      lp.check_ready();
+      EXPECT_EQ(c.detail, nullptr) << "no failure for " << c.lpstat;
+    } catch (const RunFailure& f) {
+      EXPECT_STREQ(f.what(), "Device fault");
+      ASSERT_NE(c.detail, nullptr) << f.detail();
+      EXPECT_TRUE(f.detail().ends_with(c.detail)) << f.detail();
+    }
+  }
+}
+
+TEST_F(SpoolerFixture, TheDefaultCheckIsLpstatOnThePath) {
+  fake_lp();
+  script("lpstat", "echo \"$@\" > '" + (dir / "query").string() +
+                       "'\necho 'no system default destination'\n");
+  LpSpooler lp;
+  EXPECT_THROW(lp.check_ready(), RunFailure);
+  EXPECT_EQ(slurp(dir / "query"), "-d\n");
 }
 
 }  // namespace

@@ -329,8 +329,67 @@ TEST_F(RendererFixture, AResizeRepaintsTheWholeScreen) {
   EXPECT_EQ(term.erase_count, 2);
 }
 
+TEST_F(RendererFixture, WhileTheWindowIsTooSmallOnlyOneLineIsShown) {
+  bool resized = false;
+  std::pair<int, int> size{80, 25};
+  RendererOptions options;
+  options.resized = [&] { return std::exchange(resized, false); };
+  options.size = [&] { return size; };
+  auto r = make(options);
+  put_text(screen, "BBS Station call:  QX0QX", Sep::newline);
+  r->present();
+  const std::size_t drawn = out.frames.size();
+  size = {70, 20};
+  resized = true;
+  r->present();
+  ASSERT_EQ(out.frames.size(), drawn + 1);
+  EXPECT_EQ(out.frames.back(),
+            "\x1b[0m\x1b[H\x1b[2JMake the window at least 80 x 25: it is 70 x 20.");
+  EXPECT_TRUE(r->too_small());
+  // The run goes on; nothing of it is drawn into the small window.
+  put_text(screen, "Log File Name:     LOG.BB", Sep::newline);
+  clock.advance(1);
+  r->present();
+  EXPECT_EQ(out.frames.size(), drawn + 1);
+  // Fitting again, the whole screen is drawn at once.
+  size = {80, 25};
+  resized = true;
+  r->present();
+  EXPECT_FALSE(r->too_small());
+  EXPECT_EQ(out.frames.size(), drawn + 2);
+  term = FakeTerminal{};
+  term.feed(out.frames.back());
+  fed = out.frames.size();
+  expect_terminal_matches_model();
+}
+
+TEST(TerminalWindow, TheTooSmallLineFitsTheWindow) {
+  EXPECT_EQ(window_too_small_line(30, 10), "Make the window at least 80 x");
+  EXPECT_EQ(window_too_small_line(79, 30), "Make the window at least 80 x 25: it is 79 x 30.");
+}
+
 TEST(TerminalRestore, OrdinaryColoursAndAFreshLineBelowTheScreen) {
   EXPECT_EQ(terminal_restore_bytes(true), "\x1b[0m\x1b[25;1H\n");
+}
+
+// At the end: on 25 rows the row after the program's cursor, nothing
+// scrolled; on a taller terminal below the screen.
+TEST(TerminalRestore, AtTheEndTheScreenStaysWhole) {
+  struct Case {
+    int rows, cursor_row, cursor_column;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {25, 24, 1, "\x1b[0m\x1b[24;1H"},  // after ELAPSED TIME
+      {25, 10, 5, "\x1b[0m\x1b[11;1H"},
+      {25, 25, 3, "\x1b[0m\x1b[25;1H"},
+      {40, 24, 1, "\x1b[0m\x1b[25;1H\n"},
+      {0, 24, 1, "\x1b[0m\x1b[25;1H\n"},  // a terminal that does not tell
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(terminal_hand_back_bytes(true, c.rows, c.cursor_row, c.cursor_column), c.bytes)
+        << c.rows << " " << c.cursor_row << "," << c.cursor_column;
+  EXPECT_EQ(terminal_hand_back_bytes(false, 25, 24, 1), "\x1b[24;1H");
 }
 
 }  // namespace

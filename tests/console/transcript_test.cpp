@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/keyboard.h"
 #include "console/line_sink.h"
 #include "console/sink.h"
 
@@ -79,6 +80,67 @@ TEST_F(TranscriptFixture, AFullWidthRowAndAWrappedLine) {
   put_text(screen, std::string(80, 'x') + "yz", Sep::newline);
   transcript.finish(screen);
   EXPECT_EQ(out.bytes(), std::string(80, 'x') + "\nyz\n");
+}
+
+// A dumb terminal typed on: the terminal echoes each answer itself, so
+// what the transcript writes is the questions and each other row once.
+struct LiveTranscript : ::testing::Test {
+  Screen screen;
+  StringOutput out;
+  Transcript transcript{out, &screen};
+  void SetUp() override { screen.set_listener(&transcript); }
+  // ask_line as the piped keyboard does it, the answer typed and echoed.
+  void ask(const std::string& prompt, const std::string& typed, bool line_ended = true) {
+    put_text(screen, prompt + "? ", Sep::stay);
+    transcript.show_question();
+    if (line_ended) echo_typed_line(screen, typed);
+    transcript.answered(line_ended);
+  }
+};
+
+TEST_F(LiveTranscript, QuestionsAreWrittenAsAskedAndNoRowTwice) {
+  put_text(screen, "LOG FILE ANALYZER", Sep::newline);
+  end_line(screen);
+  ask("Callsign of BBS", "QX0BBS");
+  EXPECT_EQ(out.bytes(), "LOG FILE ANALYZER\n\nCallsign of BBS? ");
+  end_line(screen);
+  ask("Name of BBS log file (default is LOG.BB)", "");
+  // The default shown after the "? " is not a row of its own.
+  move_cursor(screen, cursor_row(screen) - 1, 44);
+  put_text(screen, "LOG.BB", Sep::newline);
+  end_line(screen);
+  ask("Suppress Printer Output", "y");
+  EXPECT_EQ(out.bytes(),
+            "LOG FILE ANALYZER\n\nCallsign of BBS? \n"
+            "Name of BBS log file (default is LOG.BB)? \nSuppress Printer Output? ");
+  // The review written over the dialog's rows is new, and stands before its
+  // question.
+  move_cursor(screen, 3, 1);
+  for (int i = 0; i < 6; ++i)
+    put_text(screen, std::string(79, ' '), Sep::newline);
+  move_cursor(screen, 3, 1);
+  put_text(screen, "BBS Station call:  QX0BBS", Sep::newline);
+  end_line(screen);
+  put_text(screen, "PRINTER OUTPUT SUPPRESSED", Sep::newline);
+  end_line(screen);
+  std::size_t before = out.bytes().size();
+  ask("DO YOU WISH TO CHANGE THE ABOVE", "");
+  EXPECT_EQ(out.bytes().substr(before),
+            "BBS Station call:  QX0BBS\n\nPRINTER OUTPUT SUPPRESSED\n\n"
+            "DO YOU WISH TO CHANGE THE ABOVE? ");
+  // At the end only what was not seen.
+  before = out.bytes().size();
+  put_text(screen, "DONE.", Sep::newline);
+  transcript.finish(screen);
+  EXPECT_EQ(out.bytes().substr(before), "DONE.\n");
+}
+
+TEST_F(LiveTranscript, AnAnswerCutOffByTheEndOfInputEndsItsLine) {
+  ask("Callsign of BBS", "", false);
+  end_line(screen);  // as a failure is shown, on a row of its own
+  put_text(screen, "Input past end of file", Sep::newline);
+  transcript.finish(screen);
+  EXPECT_EQ(out.bytes(), "Callsign of BBS? \nInput past end of file\n");
 }
 
 }  // namespace

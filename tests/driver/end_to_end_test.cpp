@@ -72,6 +72,25 @@ TEST_F(EndToEnd, AScheduledRunNeedsNoAnswersAndAFailureEndsWithStatus1) {
       << transcript;
 }
 
+TEST_F(EndToEnd, AScheduledRunWithoutSettingsSaysWhereTheyAreGiven) {
+  put("LOG.BB", kLog);
+  EXPECT_EQ(run(""), 1);
+  EXPECT_EQ(get("transcript.txt"),
+            "                               LOG FILE ANALYZER\n"
+            "\n"
+            "                       VERSION 1.3 FOR QX0QX PBBS V2.8\n"
+            "\n"
+            "                        Initialization file not found.\n"
+            "\n"
+            "\n"
+            "                          Callsign of BBS?\n"
+            "Input past end of file\n"
+            "Settings are asked for on a terminal: run pakstat by hand in this directory.\n"
+            "Hit any key to return to system\n");
+  EXPECT_FALSE(has("PAKSTAT.DAT"));
+  EXPECT_EQ(get("LOG.BB"), kLog);
+}
+
 TEST_F(EndToEnd, ArgumentsAreHelpVersionOrAUsageError) {
   EXPECT_EQ(std::system((std::string(PAKSTAT_BINARY) + " --help > /dev/null").c_str()), 0);
   EXPECT_EQ(std::system((std::string(PAKSTAT_BINARY) + " --version > /dev/null").c_str()), 0);

@@ -130,6 +130,48 @@ TEST_F(RunTest, AnEmptyLogEndsTheRunWithItsMessage) {
   EXPECT_EQ(keys_.keys_waited(), 1);
 }
 
+// Leftovers such as the sort notice's "Please Wait!" must not run into a
+// failure's rows: each starts at column 1 and is blank after its text.
+TEST(ShowFailure, EachRowIsItsOwnFromColumnOneAndBlankAfterItsText) {
+  Screen screen;
+  for (int r = 1; r <= 24; ++r) {
+    move_cursor(screen, r, 1);
+    put_text(screen, spaces(34) + "Please Wait!" + spaces(20) + "x", Sep::stay);
+  }
+  move_cursor(screen, 10, 5);
+  ScriptedKeyboard keys;
+  const std::string long_detail(100, 'd');
+  const RunFailure failures[] = {
+      RunFailure("Device fault", "lp: Error - No default destination.", "Printing PAKSTAT.611:"),
+      RunFailure("Disk full", long_detail),
+  };
+  for (const RunFailure& failure : failures) {
+    // The cursor's row when it stands at column 1, else the next.
+    const int first = cursor_row(screen) + (cursor_column(screen) == 1 ? 0 : 1);
+    set_colour(screen, 14, 0);
+    EXPECT_EQ(show_failure(screen, keys, failure), 1);
+    std::vector<std::string> want;
+    if (!failure.context().empty()) want.push_back(failure.context());
+    want.push_back(failure.what());
+    if (failure.detail() == long_detail) {
+      want.push_back(long_detail.substr(0, 80));
+      want.push_back(long_detail.substr(80));
+    } else {
+      want.push_back(failure.detail());
+    }
+    want.push_back("Hit any key to return to system");
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      const int r = first + static_cast<int>(i);
+      EXPECT_EQ(screen.row_text(r), want[i] + spaces(80 - static_cast<int>(want[i].size())));
+      EXPECT_EQ(screen.cell(r, 1).fg, 14);
+      EXPECT_EQ(screen.cell(r, 80).fg, 14);
+    }
+    EXPECT_EQ(cursor_row(screen), first + static_cast<int>(want.size()));
+    EXPECT_EQ(cursor_column(screen), 1);
+  }
+  EXPECT_EQ(keys.keys_waited(), 2);
+}
+
 TEST_F(RunTest, TrimmingSplitsTheLogIntoArchiveAndNewLog) {
   const std::string march = lines({"260301 1000", "260315 1000"});
   const std::string april = lines({"260401 0000", "260302 1000", "260501 0000"});

@@ -7,16 +7,20 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "scratch_dir.h"
@@ -51,12 +55,6 @@ struct StrictTerminal {
   }
 
   void feed(std::string_view out) {
-    // The hand-back ends with a line feed, which the terminal's output
-    // processing turns into CR LF.
-    if (out.ends_with("\r\n"))
-      out.remove_suffix(2);
-    else
-      problems.push_back("output does not end with the hand-back's line end");
     std::size_t i = 0;
     while (i < out.size()) {
       unsigned char b = static_cast<unsigned char>(out[i]);
@@ -174,24 +172,38 @@ struct StrictTerminal {
   }
 };
 
+// Starts the built program in `dir` on a fresh 80 x 25 pseudo-terminal with
+// TERM=term, its standard output that terminal or, with output_to_file, the
+// file transcript.txt there. Gives its pid (-1 when it cannot be started)
+// and, in `master`, the terminal's other side.
+pid_t start_on_terminal(const std::string& dir, const char* term, bool output_to_file,
+                        int& master) {
+  winsize ws{};
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid != 0) return pid;
+  if (chdir(dir.c_str()) != 0) _exit(120);
+  if (output_to_file) {
+    FILE* f = std::fopen("transcript.txt", "w");
+    if (!f || dup2(fileno(f), 1) < 0) _exit(122);
+  }
+  setenv("TERM", term, 1);
+  unsetenv("NO_COLOR");
+  execl(PAKSTAT_BINARY, "pakstat", static_cast<char*>(nullptr));
+  _exit(121);
+}
+
 class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
  protected:
   // Runs the program on a fresh 80 x 25 terminal, answering the settings
-  // review with Enter; gives its wait status, or -1 when it did not end.
-  int run_on_terminal() {
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
+  // review with Enter (after `at_question`, given the terminal's side and
+  // the output so far, if any); gives its wait status, or -1 when it did
+  // not end.
+  int run_on_terminal(std::function<void(int master)> at_question = {}) {
     int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    pid_t pid = start_on_terminal(path(), "xterm", false, master);
     if (pid < 0) return -1;
-    if (pid == 0) {
-      if (chdir(path().c_str()) != 0) _exit(120);
-      setenv("TERM", "xterm", 1);
-      unsetenv("NO_COLOR");
-      execl(PAKSTAT_BINARY, "pakstat", static_cast<char*>(nullptr));
-      _exit(121);
-    }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool answered = false;
     int status = -1;
@@ -207,6 +219,7 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
       // Typed only once the prompt is drawn: by then input is raw and
       // not echoed by the terminal.
       if (!answered && output_.find("CHANGE THE ABOVE") != std::string::npos) {
+        if (at_question) at_question(master);
         answered = write(master, "\r", 1) == 1;
       }
       if (std::chrono::steady_clock::now() > deadline) {
@@ -219,6 +232,20 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
     waitpid(pid, &status, 0);
     close(master);
     return status;
+  }
+
+  // Reads the terminal until `needle` appears after byte `from`.
+  bool read_until(int master, const std::string& needle, std::size_t from) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (output_.find(needle, from) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
   }
 
   std::string output_;
@@ -296,6 +323,204 @@ TEST_F(TerminalRun, LogBytesShowAsGlyphsAndOnlyTheProgramsOwnSequencesReachTheTe
   EXPECT_NE(screen.find("FUNCTION ERROR IN LINE 13 WAS UNABLE TO DECODE=←"), std::string::npos)
       << screen;
   EXPECT_NE(screen.find("DONE."), std::string::npos) << screen;
+}
+
+}  // namespace
+
+TEST_F(TerminalRun, AfterAResizeToASmallWindowAndBackTheWholeScreenIsDrawnAgain) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  std::string before, small, after;
+  bool resized = true;
+  int status = run_on_terminal([&](int master) {
+    // The review, drawn; then 70 x 20 and back while the question waits.
+    if (!read_until(master, "THE ABOVE", 0)) resized = false;
+    StrictTerminal shown;
+    shown.feed(output_);
+    before = shown.screen_text();
+    const std::size_t at_small = output_.size();
+    winsize ws{};
+    ws.ws_col = 70;
+    ws.ws_row = 20;
+    ioctl(master, TIOCSWINSZ, &ws);
+    const std::string line = "Make the window at least 80 x 25: it is 70 x 20.";
+    if (!read_until(master, line, at_small)) resized = false;
+    small = output_.substr(at_small);
+    const std::size_t at_fit = output_.size();
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ioctl(master, TIOCSWINSZ, &ws);
+    if (!read_until(master, "THE ABOVE", at_fit)) resized = false;
+    shown.feed(output_.substr(at_small));
+    after = shown.screen_text();
+    EXPECT_TRUE(shown.problems.empty()) << ::testing::PrintToString(shown.problems);
+  });
+  ASSERT_TRUE(resized) << output_;
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // While small: the one line, nothing of the screen.
+  EXPECT_EQ(small, "\x1b[0m\x1b[H\x1b[2JMake the window at least 80 x 25: it is 70 x 20.");
+  EXPECT_NE(before.find("DO YOU WISH TO CHANGE THE ABOVE?"), std::string::npos) << before;
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(TerminalRun, OnATerminalOfTwentyFiveRowsTheLastScreenDoesNotScrollAtTheEnd) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n261101 1002Z garbled\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  int status = run_on_terminal();
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  StrictTerminal terminal;
+  terminal.feed(output_);  // a line feed would be a problem here
+  EXPECT_TRUE(terminal.problems.empty()) << ::testing::PrintToString(terminal.problems);
+  EXPECT_EQ(terminal.row_text(1).find("LOG FILE ERRORS"), 31u) << terminal.screen_text();
+  int elapsed = 0;
+  for (int r = 1; r <= 25; ++r)
+    if (terminal.row_text(r).find("ELAPSED TIME") != std::string::npos) elapsed = r;
+  ASSERT_GT(elapsed, 0) << terminal.screen_text();
+  // The prompt comes on the row after the program's cursor's.
+  EXPECT_TRUE(output_.ends_with("\x1b[0m\x1b[" + std::to_string(elapsed + 1) + ";1H"))
+      << output_.substr(output_.size() - 20);
+}
+
+namespace {
+
+// A question the program asks and the answer typed once it is visible.
+struct Exchange {
+  std::string question;
+  std::string answer;
+};
+
+const std::vector<Exchange> kFirstRun = {
+    {"Callsign of BBS? ", "QX0BBS"},
+    {"Name of BBS log file (default is LOG.BB)? ", ""},
+    {"Remove beginning months data from LOG.BB file? ", "n"},
+    {"Suppress Printer Output? ", "maybe"},  // WHAT?, and all four again
+    {"Callsign of BBS? ", "QX0BBS"},
+    {"Name of BBS log file (default is LOG.BB)? ", ""},
+    {"Remove beginning months data from LOG.BB file? ", "n"},
+    {"Suppress Printer Output? ", "y"},
+    {"DO YOU WISH TO CHANGE THE ABOVE? ", "y"},
+    {"Callsign of BBS? ", "QX1BBS"},
+    {"Name of BBS log file (default is LOG.BB)? ", "LOG.BB"},
+    {"Remove beginning months data from LOG.BB file? ", "n"},
+    {"Suppress Printer Output? ", "y"},
+    {"DO YOU WISH TO CHANGE THE ABOVE? ", ""},
+};
+
+// The program on a pseudo-terminal that is its keyboard but not drawn on:
+// TERM=dumb, or standard output sent to a file. Each answer is typed only
+// once its question has appeared on the terminal.
+class PlainTerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
+ protected:
+  void SetUp() override {
+    put("LOG.BB", "261101 10001  cmd:R 1\r\n261101 1010A A1CONNECTED to QX1AA\r\n");
+  }
+
+  // Gives the wait status, or -1 (with `failure` set) when a question did
+  // not appear or the run did not end.
+  int converse(const char* term, bool output_to_file, const std::vector<Exchange>& talk) {
+    int master = -1;
+    pid_t pid = start_on_terminal(path(), term, output_to_file, master);
+    if (pid < 0) return -1;
+    std::size_t looked = 0;  // the terminal's output up to here is answered
+    for (const Exchange& e : talk) {
+      std::size_t at;
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while ((at = output_.find(e.question, looked)) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline || !read_some(master)) {
+          failure_ = "not visible: " + e.question;
+          kill(pid, SIGKILL);
+          waitpid(pid, nullptr, 0);
+          close(master);
+          return -1;
+        }
+      }
+      looked = at + e.question.size();
+      std::string keys = e.answer + "\r";
+      if (write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) return -1;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (read_some(master))
+      if (std::chrono::steady_clock::now() > deadline) break;
+    // The terminal closes as the program ends, a little before it is gone.
+    int status = -1;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        failure_ = "did not end";
+        status = -1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    close(master);
+    return status;
+  }
+
+  // False once the terminal's other side is gone.
+  bool read_some(int master) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) return true;
+    char buf[4096];
+    ssize_t n = read(master, buf, sizeof buf);
+    if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
+    return n > 0 || (n < 0 && errno == EINTR);
+  }
+
+  int count(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos;
+         at = text.find(needle, at + 1))
+      ++n;
+    return n;
+  }
+
+  std::string output_;
+  std::string failure_;
+};
+
+TEST_F(PlainTerminalRun, OnADumbTerminalEveryQuestionIsVisibleBeforeItIsAnswered) {
+  int status = converse("dumb", false, kFirstRun);
+  ASSERT_TRUE(WIFEXITED(status)) << failure_ << "\n" << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  EXPECT_EQ(output_.find('\x1b'), std::string::npos);
+  // Each question written once, as asked; each row once.
+  EXPECT_EQ(count(output_, "Callsign of BBS?"), 3) << output_;
+  EXPECT_EQ(count(output_, "DO YOU WISH TO CHANGE THE ABOVE?"), 2) << output_;
+  EXPECT_EQ(count(output_, "WHAT?"), 1) << output_;
+  EXPECT_EQ(count(output_, "LOG FILE ANALYZER"), 1) << output_;
+  EXPECT_EQ(count(output_, "BBS Station call:  QX0BBS"), 1) << output_;
+  EXPECT_EQ(count(output_, "BBS Station call:  QX1BBS"), 1) << output_;
+  EXPECT_EQ(count(output_, "DONE."), 1) << output_;
+  // The review stands before the question about it.
+  EXPECT_LT(output_.find("PRINTER OUTPUT SUPPRESSED"),
+            output_.find("DO YOU WISH TO CHANGE THE ABOVE?"));
+  EXPECT_EQ(get("PAKSTAT.DAT"), "QX1BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+}
+
+TEST_F(PlainTerminalRun, WithOutputInAFileTheQuestionsAreOnTheTerminalAndTheFileIsAsPiped) {
+  int status = converse("xterm", true, kFirstRun);
+  ASSERT_TRUE(WIFEXITED(status)) << failure_ << "\n" << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  const std::string typed = get("transcript.txt");
+  // The terminal shows the questions and what leads up to them, nothing of
+  // the rest of the run.
+  EXPECT_EQ(output_.find('\x1b'), std::string::npos);
+  EXPECT_EQ(count(output_, "Callsign of BBS?"), 3) << output_;
+  EXPECT_EQ(output_.find("DONE."), std::string::npos) << output_;
+
+  // The file holds what the same answers from a file give, byte for byte.
+  std::remove(file("PAKSTAT.DAT").c_str());
+  std::string answers;
+  for (const Exchange& e : kFirstRun)
+    answers += e.answer + "\n";
+  put("answers.txt", answers);
+  std::string cmd = "cd " + path() + " && " + PAKSTAT_BINARY + " < answers.txt > piped.txt";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(typed, get("piped.txt"));
+  EXPECT_NE(typed.find("DONE."), std::string::npos);
 }
 
 }  // namespace
