@@ -54,11 +54,18 @@ absolute_words() {
     if [[ $w == */* && -e $w ]]; then w=$(cd "$(dirname "$w")" && pwd)/$(basename "$w"); fi
     out+=("$w")
   done
+  # Two missing programs would fail alike and so compare the same.
+  if ((${#out[@]})) && ! command -v "${out[0]}" > /dev/null; then
+    echo "not a program: ${out[0]}" >&2
+    return 1
+  fi
   printf '%s\n' "${out[@]}"
 }
-mapfile -t OLD < <(absolute_words "$1")
-mapfile -t NEW < <(absolute_words "$2")
-((${#OLD[@]} && ${#NEW[@]})) || {
+old_words=$(absolute_words "$1") || exit 2
+new_words=$(absolute_words "$2") || exit 2
+mapfile -t OLD <<< "$old_words"
+mapfile -t NEW <<< "$new_words"
+[[ -n ${OLD[0]} && -n ${NEW[0]} ]] || {
   echo "empty command" >&2
   exit 2
 }
@@ -194,6 +201,7 @@ compare_case() { # NAME MODE: both runs, then one line per difference
     cmp -s "$d/old/board/$f" "$d/new/board/$f" || echo "$name $mode: file ${f#./} differs" >> "$diffs"
   done <<< "$names_old"
   cat "$diffs"
+  touch "$d/compared"
 }
 
 cases=()
@@ -218,7 +226,13 @@ wait
 differ=0
 for c in "${cases[@]}"; do
   read -r name mode <<< "$c"
-  [[ -s $WORK/runs/$name/$mode/differences ]] && differ=$((differ + 1))
+  d=$WORK/runs/$name/$mode
+  if [[ ! -f $d/compared ]]; then
+    echo "$name $mode: the comparison did not finish"
+    differ=$((differ + 1))
+  elif [[ -s $d/differences ]]; then
+    differ=$((differ + 1))
+  fi
 done
 logs=$(find "$L" -type f | wc -l)
 kept=" (runs kept in $WORK/runs)"

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -149,7 +151,20 @@ TEST_F(SpoolerFixture, ASpoolerThatStopsReadingFailsTheJobAtItsEnd) {
   }
 }
 
+// qemu-user runs a spawn as a fork, so a program that cannot be started is
+// only seen by its exit status (127), not by posix_spawn itself.
+bool spawn_reports_a_missing_program(const fs::path& program) {
+  std::string name = program.string();
+  char* argv[] = {name.data(), nullptr};
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, nullptr) != 0) return true;
+  waitpid(pid, nullptr, 0);
+  return false;
+}
+
 TEST_F(SpoolerFixture, ASpoolerThatIsMissingFailsTheCheckAndTheJob) {
+  if (!spawn_reports_a_missing_program(dir / "no-such-lp"))
+    GTEST_SKIP() << "posix_spawn here does not report a missing program (an emulator)";
   LpSpooler lp({(dir / "no-such-lp").string()});
   for (int round = 0; round < 2; ++round) {
     try {
