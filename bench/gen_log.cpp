@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "random_numbers.h"
+
 namespace {
 
 struct Options {
@@ -41,25 +43,6 @@ struct Mix {
 };
 constexpr Mix kUsualMix{0.22, 0.25, 0.80, 0.86, 0.95, 0.999, 2, 45};
 constexpr Mix kHeavyMix{0.20, 0.22, 0.77, 0.80, 0.86, 0.955, 0.3, 2.5};
-
-// splitmix64: small, fast and good enough for test data.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : s_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-  double uniform(double lo, double hi) { return lo + (hi - lo) * unit(); }
-  // 0 <= result < n
-  int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-
- private:
-  std::uint64_t s_;
-};
 
 // Made-up calls, so no real station is named.
 const char* const kCalls[] = {"QX1AA",   "QX2BB-1", "QY3CC",   "QX4DDD",  "QZ5EE-12",
