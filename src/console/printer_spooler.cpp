@@ -167,7 +167,8 @@ void LpSpooler::fail(const std::string& detail) {
 void LpSpooler::check_ready() {
   if (!can_run(command_[0]))
     throw RunFailure(kDeviceFault, command_[0] + ": " + std::strerror(ENOENT));
-  if (query_.empty()) return;
+  // A query that cannot be asked tells nothing: the job itself will.
+  if (query_.empty() || !can_run(query_[0])) return;
   int out = capture_file();
   int err = capture_file();
   int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -176,7 +177,6 @@ void LpSpooler::check_ready() {
   std::string lc_all;
   std::vector<char*> env = c_locale_environment(lc_all);
   pid_t pid;
-  // A query that cannot be asked tells nothing: the job itself will.
   if (out >= 0 && err >= 0 && in >= 0 && spawn(query_, in, out, err, env.data(), pid) == 0) {
     int status = 0;
     if (wait_for(pid, status) == 0) {
