@@ -92,15 +92,15 @@ int spawn(std::vector<std::string>& args, int in, int out, int err, char** env, 
 bool can_run(const std::string& command) {
   if (command.find('/') != std::string::npos) return access(command.c_str(), X_OK) == 0;
   const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
+  std::string_view dirs = path ? path : "/usr/bin:/bin";
   for (;;) {
-    std::size_t end = dirs.find(':', start);
-    std::string dir = dirs.substr(start, end - start);
-    if (dir.empty()) dir = ".";
-    if (access((dir + "/" + command).c_str(), X_OK) == 0) return true;
-    if (end == std::string::npos) return false;
-    start = end + 1;
+    const std::size_t end = dirs.find(':');
+    // An empty entry stands for the current directory.
+    const std::string_view dir = end == 0 || dirs.empty() ? "." : dirs.substr(0, end);
+    const std::string file = std::string(dir) + "/" + command;
+    if (access(file.c_str(), X_OK) == 0) return true;
+    if (end == std::string_view::npos) return false;
+    dirs.remove_prefix(end + 1);
   }
 }
 
