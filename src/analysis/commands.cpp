@@ -4,8 +4,6 @@
 
 namespace pakstat {
 
-namespace {
-
 void report_undecodable_command(LineContext& ctx, std::size_t colon) {
   const std::string_view command = command_text(ctx.line, colon, 1);
   report(ctx.errors,
@@ -13,18 +11,6 @@ void report_undecodable_command(LineContext& ctx, std::size_t colon) {
                     {error_text("FUNCTION ERROR IN LINE"),
                      error_number(static_cast<float>(ctx.lines_read)),
                      error_text("WAS UNABLE TO DECODE="), error_text(command, Sep::newline)}));
-}
-
-}  // namespace
-
-void decode_command(LineContext& ctx, std::size_t colon) {
-  // The user is looked for first: a line of no user reports only that.
-  const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
-  if (x == 0) return;
-  const int counter = command_tables::command_counter(command_text(ctx.line, colon + 1, 2));
-  if (counter < 0) return report_undecodable_command(ctx, colon + 1);
-  ctx.state.USER[x][counter] += 1;
-  if (counter == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
 }
 
 void count_forward_time(AnalysisState& state, std::string_view line) {

@@ -74,11 +74,22 @@ inline int command_counter(std::string_view pair) {
 
 }  // namespace command_tables
 
-// Counts the command after the colon at index colon for the user that holds
-// the line's task, or reports the line.
-void decode_command(LineContext& ctx, std::size_t colon);
-
 // One forward at the day and hour of the line.
 void count_forward_time(AnalysisState& state, std::string_view line);
+void report_undecodable_command(LineContext& ctx, std::size_t colon);
+
+// Counts the command after the colon at index colon for the user that holds
+// the line's task, or reports the line. Inline: half the lines of a busy
+// month are commands.
+inline void decode_command(LineContext& ctx, std::size_t colon) {
+  // The user is looked for first: a line of no user reports only that.
+  const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
+  if (x == 0) return;
+  const int counter = command_tables::command_counter(command_text(ctx.line, colon + 1, 2));
+  if (counter < 0) [[unlikely]]
+    return report_undecodable_command(ctx, colon + 1);
+  ctx.state.USER[x][counter] += 1;
+  if (counter == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
+}
 
 }  // namespace pakstat

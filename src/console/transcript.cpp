@@ -27,6 +27,19 @@ char* put_line(const ScreenRow& row, char* out) {
   std::size_t end = row.size();
   while (end > 0 && is_blank(row[end - 1]))
     --end;
+  // Nearly every row is printable bytes only (32-126), their own glyphs:
+  // copied without a branch for each, and written again glyph by glyph
+  // only when one is not.
+  unsigned not_plain = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    const unsigned char c = row[i].ch;
+    out[i] = static_cast<char>(c);
+    not_plain |= static_cast<unsigned>(c - ' ') >= 127u - ' ';
+  }
+  if (!not_plain) {
+    out[end] = '\n';
+    return out + end + 1;
+  }
   for (std::size_t i = 0; i < end; ++i) {
     const unsigned char c = row[i].ch;
     // The printable bytes (32-126) are their own glyphs.
