@@ -7,6 +7,7 @@
 #include "analysis/dispatch.h"
 #include "console/failure.h"
 #include "console/progress_counter.h"
+#include "driver/board_lock.h"
 #include "driver/month_test.h"
 #include "driver/settings.h"
 #include "driver/timestamp.h"
@@ -22,7 +23,13 @@ class Run {
 
   void go() {
     start_up();
-    finish_interrupted_trimming(screen_, p_.files);
+    lock_ = std::make_unique<BoardLock>(p_.files);
+    // The month of a trimming cut short was analysed before the cut; trimming
+    // the next one now would archive a month still under way.
+    if (finish_interrupted_trimming(screen_, p_.files)) {
+      set_colour(screen_, 7, 0);
+      return;
+    }
     AcceptedSettings accepted = obtain_settings(screen_, p_.keyboard, p_.files);
     settings_ = accepted.settings;
     log_ = std::move(accepted.log);
@@ -60,7 +67,7 @@ class Run {
     run_.start_clock = p_.clock.seconds();
     int err = 0;
     log_ = LineReader::open(p_.files, settings_.log_file_name, err);
-    if (!log_) fail_with_errno(err);
+    if (!log_) fail_with_errno(err, step_on("Reading", settings_.log_file_name));
 
     std::string_view first = run_.first_line;
     run_.first_timestamp = std::string(first.substr(0, 11));
@@ -169,6 +176,7 @@ class Run {
 
   Platform& p_;
   Screen& screen_;
+  std::unique_ptr<BoardLock> lock_;
   Settings settings_;
   RunState run_;
   std::unique_ptr<AnalysisState> state_;
@@ -181,6 +189,7 @@ class Run {
 
 int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure) {
   if (cursor_column(screen) != 1) end_line(screen);
+  if (!failure.context().empty()) put_text(screen, failure.context(), Sep::newline);
   put_text(screen, failure.what(), Sep::newline);
   if (!failure.detail().empty()) put_text(screen, failure.detail(), Sep::newline);
   put_text(screen, "Hit any key to return to system", Sep::newline);

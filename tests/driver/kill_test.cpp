@@ -60,6 +60,12 @@ class KillTest : public ::testing::Test, protected pakstat::ScratchDir {
     return status;
   }
 
+  // A trimming under way or cut short: its marker says so (the marker of
+  // one that ended stays, saying DONE).
+  bool trimming_pending() {
+    return has("PAKSTAT.TRIM") && get("PAKSTAT.TRIM").find("\r\nDONE\r\n") == std::string::npos;
+  }
+
   std::string march_, april_, march_crlf_, april_crlf_;
 };
 
@@ -85,19 +91,19 @@ TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
     auto span = std::max(whole - reading, whole * 3 / 10);
     int status = run(reading - span / 5 + span * 7 / 5 * k / kPoints);
     killed += WIFSIGNALED(status);
-    during_trimming += has("PAKSTAT.TRIM");
+    during_trimming += trimming_pending();
     std::string where = "killed at " + std::to_string(k) + "/" + std::to_string(kPoints);
     if (has("LOG.BAK")) {
       EXPECT_TRUE(get("LOG.BAK") == march_ + april_) << where;
     } else {
       EXPECT_TRUE(get("LOG.BB") == march_ + april_) << where;
     }
-    // The next run finishes what was cut short (and, being set to remove the
-    // analysed month, may go on to trim April as well).
+    // The next run finishes what was cut short and ends; a run killed before
+    // or after trimming leaves March or April to trim.
     ASSERT_EQ(run(std::chrono::microseconds(-1)), 0) << where;
     EXPECT_TRUE(get("LOG.603") == march_crlf_) << where;
     EXPECT_TRUE(get("LOG.BB") == april_crlf_ || get("LOG.604") == april_crlf_) << where;
-    EXPECT_FALSE(has("PAKSTAT.TRIM")) << where;
+    EXPECT_FALSE(trimming_pending()) << where;
   }
   // Where the kills land depends on the machine's speed at the time; that some
   // cut a trimming short is what makes the test worth its while.

@@ -1,11 +1,16 @@
 #include "driver/trimming.h"
 
 #include <fcntl.h>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "board_fixture.h"
 #include "console/failure.h"
 #include "faulty_file_system.h"
+#include "file_system_over.h"
 
 namespace pakstat {
 namespace {
@@ -26,13 +31,55 @@ class TrimmingTest : public BoardFixture {
   std::string march_crlf() { return log_lines("\r\n").substr(0, log_lines("\r\n").size() / 2); }
   std::string april_crlf() { return log_lines("\r\n").substr(log_lines("\r\n").size() / 2); }
 
+  // The marker's phase: "" when there is none.
+  std::string phase() {
+    if (!has(kTrimmingMarker)) return "";
+    std::string m = get(kTrimmingMarker);
+    std::size_t from = m.find("\r\n") + 2;
+    return m.substr(from, m.find("\r\n", from) - from);
+  }
+  // The lines, whatever their line ends, without the Ctrl-Z the board may
+  // put in them (trimming makes what follows one a line of its own) and
+  // without empty lines.
+  static std::string lf(const std::string& s) {
+    std::string out, line;
+    for (char c : s + "\n") {
+      if (c == '\n') {
+        if (!line.empty()) out += line + "\n";
+        line.clear();
+      } else if (c != '\r' && c != '\x1a') {
+        line += c;
+      }
+    }
+    return out;
+  }
+  // Where the lines must be, each once: the archives, then the log.
+  std::string kept_lines() { return lf(get("LOG.603") + get("LOG.604") + get("LOG.BB")); }
+  std::string shown(const Screen& screen) {
+    std::string s;
+    for (int r = 1; r <= Screen::kRows; ++r)
+      s += screen.row_text(r) + "\n";
+    return s;
+  }
+  std::string debug_state(const Screen& a, const Screen& b) {
+    std::string d = shown(a) + shown(b);
+    for (const auto& e : std::filesystem::directory_iterator(path()))
+      d += e.path().filename().string() + " " +
+           std::to_string(std::filesystem::file_size(e.path())) + "\n";
+    return d + get(kTrimmingMarker);
+  }
+  int run_on(FileSystem& fs, Screen& screen) {
+    ScriptedKeyboard keys;
+    Platform p{screen, keys, fs, clock_, printer_};
+    return run_program(p);
+  }
   // Every line of the log before trimming is still in LOG.BAK or the log, and
   // LOG.BAK, where there is one, is the whole old log.
   void expect_nothing_lost(const std::string& original, const std::string& where) {
     if (has("LOG.BAK")) {
-      EXPECT_EQ(get("LOG.BAK"), original) << where;
+      EXPECT_EQ(get("LOG.BAK").substr(0, original.size()), original) << where;
     } else {
-      EXPECT_EQ(get("LOG.BB"), original) << where;
+      EXPECT_EQ(get("LOG.BB").substr(0, original.size()), original) << where;
     }
   }
   // The state a whole trimming leaves.
@@ -40,58 +87,144 @@ class TrimmingTest : public BoardFixture {
     EXPECT_EQ(get("LOG.BAK"), original) << where;
     EXPECT_EQ(get("LOG.603"), march_crlf()) << where;
     EXPECT_EQ(get("LOG.BB"), april_crlf()) << where;
-    EXPECT_FALSE(has(kTrimmingMarker)) << where;
+    EXPECT_EQ(phase(), "DONE") << where;
     EXPECT_FALSE(has(kNewLogTemp)) << where;
   }
 };
 
+// The board writes a line at every seventh operation of the run, up to 60
+// lines (a board that never stops would keep beginning a log faster than
+// trimming can put its own in place): under the log's name, or through a
+// descriptor it opened before the run, as boards do.
+class WritingBoard : public FileSystemOver {
+ public:
+  enum Way { by_name, kept_descriptor };
+  WritingBoard(FileSystem& real, Way way) : FileSystemOver(real), way_(way) {
+    if (way_ == kept_descriptor) kept_ = real_.open("LOG.BB", O_WRONLY | O_APPEND, 0);
+  }
+  ~WritingBoard() override {
+    if (kept_ >= 0) real_.close(kept_);
+  }
+  int open(const std::string& n, int f, int m) override { return tick(real_.open(n, f, m)); }
+  long write(int fd, const char* b, std::size_t s) override { return tick(real_.write(fd, b, s)); }
+  int close(int fd) override { return tick(real_.close(fd)); }
+  int rename(const std::string& a, const std::string& b) override {
+    return tick(real_.rename(a, b));
+  }
+  int rename_no_replace(const std::string& a, const std::string& b) override {
+    return tick(real_.rename_no_replace(a, b));
+  }
+  int unlink(const std::string& n) override { return tick(real_.unlink(n)); }
+  int fsync(int fd) override { return tick(real_.fsync(fd)); }
+  // What the board wrote, in order.
+  std::string written;
+
+ private:
+  template <typename T>
+  T tick(T result) {
+    if (++operations_ % 7 == 0 && operations_ <= 7 * 60) write_line();
+    return result;
+  }
+  void write_line() {
+    // A Ctrl-Z now and then: what follows it is the board's too.
+    std::string line = "260420 1200B  cmd:R board " + std::to_string(written.size()) +
+                       (written.size() % 3 == 0 ? "\x1a" : "") + "\r\n";
+    int fd = way_ == by_name ? real_.open("LOG.BB", O_WRONLY | O_CREAT | O_APPEND, 0666) : kept_;
+    if (fd < 0) return;
+    if (real_.write(fd, line.data(), line.size()) == static_cast<long>(line.size()))
+      written += line;
+    if (way_ == by_name) real_.close(fd);
+  }
+  Way way_;
+  int kept_ = -1;
+  long operations_ = 0;
+};
+
+// Syncs nothing: a power cut is not what these tests make, and a sync per
+// step of every run would make them slow.
+class UnsyncedFileSystem : public FileSystemOver {
+ public:
+  using FileSystemOver::FileSystemOver;
+  int fsync(int) override { return 0; }
+  int sync_directory() override { return 0; }
+};
+
+// A failure at any operation, with or without a board writing meanwhile,
+// then the next run: every line of the log and every line the board wrote
+// are once in the archive or the log, in order.
 TEST_F(TrimmingTest, AFailureAtAnyOperationLosesNoLineAndTheNextRunFinishesTheJob) {
-  // Lines ended as the board ends them, whose bytes are copied as they are,
-  // and by LF alone, which are written anew.
-  for (const char* end : {"\r\n", "\n"}) {
-    const std::string original = log_lines(end);
-    const unsigned kinds[] = {FaultyFileSystem::kOpen, FaultyFileSystem::kWrite,
-                              FaultyFileSystem::kClose, FaultyFileSystem::kRename,
-                              FaultyFileSystem::kOther};
-    const int errors[] = {ENOSPC, EACCES, EIO};
+  enum Board { quiet, by_name, kept_descriptor };
+  struct Case {
+    Board board;
+    const char* end;
+    std::vector<int> errors;
+  };
+  const Case cases[] = {{quiet, "\r\n", {ENOSPC, EACCES, EIO}},
+                        {quiet, "\n", {ENOSPC, EACCES, EIO}},
+                        {by_name, "\r\n", {EIO}},
+                        {kept_descriptor, "\n", {ENOSPC}}};
+  const unsigned kinds[] = {FaultyFileSystem::kOpen, FaultyFileSystem::kWrite,
+                            FaultyFileSystem::kClose, FaultyFileSystem::kRename,
+                            FaultyFileSystem::kOther};
+  long points = 0, board_lines = 0;
+  for (const Case& c : cases) {
+    const std::string original = log_lines(c.end);
     for (unsigned kind : kinds) {
-      for (int err : errors) {
+      for (int err : c.errors) {
         for (long n = 1;; ++n) {
           clear();
           settings("LOG.BB", true);
           put("LOG.BB", original);
-          FaultyFileSystem faulty(*files_, kind, n, err);
+          std::string written;
+          bool failed;
+          int status;
           Screen screen;
-          ScriptedKeyboard keys;
-          Platform p{screen, keys, faulty, clock_, printer_};
-          int status = run_program(p);
-          std::string where = "kind " + std::to_string(kind) + " error " + std::to_string(err) +
-                              " at operation " + std::to_string(n) + " line end " +
-                              std::to_string(std::string(end).size());
-          expect_nothing_lost(original, where);
-          if (!faulty.failed()) {
-            EXPECT_EQ(status, 0) << where;
-            expect_trimmed(original, where);
-            break;
+          {
+            UnsyncedFileSystem unsynced(*files_);
+            std::unique_ptr<WritingBoard> board;
+            if (c.board != quiet)
+              board = std::make_unique<WritingBoard>(unsynced, c.board == by_name
+                                                                   ? WritingBoard::by_name
+                                                                   : WritingBoard::kept_descriptor);
+            FileSystem& under = board ? static_cast<FileSystem&>(*board) : unsynced;
+            FaultyFileSystem faulty(under, kind, n, err);
+            status = run_on(faulty, screen);
+            failed = faulty.failed();
+            if (board) written = board->written;
           }
-          EXPECT_EQ(status, 1) << where;
-          // The failure's own message, or the dialog that a settings file or a
-          // log that cannot be opened leads to, which ends at the end of input.
-          std::string shown;
-          for (int r = 1; r <= Screen::kRows; ++r)
-            shown += screen.row_text(r);
-          bool own = shown.find(errno_message(err)) != std::string::npos;
-          bool dialog = shown.find("Input past end of file") != std::string::npos;
-          EXPECT_TRUE(own || dialog) << where;
-
+          ++points;
+          board_lines += static_cast<long>(std::count(written.begin(), written.end(), '\n'));
+          std::string where = "board " + std::to_string(c.board) + " kind " + std::to_string(kind) +
+                              " error " + std::to_string(err) + " at operation " +
+                              std::to_string(n) + " line end " +
+                              std::to_string(std::string(c.end).size());
+          expect_nothing_lost(original, where);
+          if (!failed || status == 0) {
+            // A failure may not matter (closing a file only read): then the
+            // run is whole.
+            EXPECT_EQ(status, 0) << where << shown(screen);
+            if (c.board == quiet) expect_trimmed(original, where);
+          } else {
+            // The failure's own message, or the dialog that a settings file or
+            // a log that cannot be opened leads to, which ends at the end of input.
+            bool own = shown(screen).find(errno_message(err)) != std::string::npos;
+            bool dialog = shown(screen).find("Input past end of file") != std::string::npos;
+            EXPECT_TRUE(own || dialog) << where;
+          }
+          // The next run, keeping the log, finishes what was cut short.
+          settings("LOG.BB", false);
           Screen next;
-          finish_interrupted_trimming(next, *files_);
-          expect_nothing_lost(original, where + ", after the next start");
-          if (has("LOG.BAK")) expect_trimmed(original, where + ", after the next start");
+          UnsyncedFileSystem unsynced(*files_);
+          EXPECT_EQ(run_on(unsynced, next), 0) << where << shown(next);
+          EXPECT_NE(phase(), "SPLIT") << where;
+          EXPECT_NE(phase(), "PLACE") << where;
+          EXPECT_EQ(kept_lines(), lf(original + written)) << where << debug_state(screen, next);
+          if (!failed) break;
         }
       }
     }
   }
+  std::printf("fault points tried: %ld, board lines written: %ld\n", points, board_lines);
 }
 
 TEST_F(TrimmingTest, ALogTheBoardBeganMeanwhileIsKeptAfterTheCopiedLines) {
@@ -99,10 +232,11 @@ TEST_F(TrimmingTest, ALogTheBoardBeganMeanwhileIsKeptAfterTheCopiedLines) {
   put(kTrimmingMarker, "LOG.BB\r\nSPLIT\r\n");
   put("LOG.BB", "260501 0000A  cmd:R 1\n");  // written by the board after the rename
   Screen screen;
-  finish_interrupted_trimming(screen, *files_);
-  EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\r\n");
+  EXPECT_TRUE(finish_interrupted_trimming(screen, *files_));
+  // The board's bytes as it wrote them.
+  EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\n");
   EXPECT_EQ(get("LOG.603"), march_crlf());
-  EXPECT_FALSE(has(kTrimmingMarker));
+  EXPECT_EQ(phase(), "DONE");
   EXPECT_NE(screen.row_text(1).find("THE LAST TRIMMING OF LOG.BB WAS CUT SHORT."),
             std::string::npos);
   EXPECT_NE(screen.row_text(2).find("LOG.BAK HOLDS THE WHOLE OLD LOG, LOG.603 ITS FIRST MONTH."),
@@ -111,15 +245,9 @@ TEST_F(TrimmingTest, ALogTheBoardBeganMeanwhileIsKeptAfterTheCopiedLines) {
 
 // The board writes a line under the log's name right after the log has been
 // renamed, as a running board would.
-class BoardStillRunning : public FileSystem {
+class BoardStillRunning : public FileSystemOver {
  public:
-  explicit BoardStillRunning(FileSystem& real) : real_(real) {}
-  int open(const std::string& n, int f, int m) override { return real_.open(n, f, m); }
-  long read(int fd, char* b, std::size_t s) override { return real_.read(fd, b, s); }
-  long write(int fd, const char* b, std::size_t s) override { return real_.write(fd, b, s); }
-  int close(int fd) override { return real_.close(fd); }
-  int fsync(int fd) override { return real_.fsync(fd); }
-  int rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
+  using FileSystemOver::FileSystemOver;
   int rename_no_replace(const std::string& a, const std::string& b) override {
     int r = real_.rename_no_replace(a, b);
     if (r == 0 && b == kBackupName) {
@@ -130,11 +258,6 @@ class BoardStillRunning : public FileSystem {
     }
     return r;
   }
-  int unlink(const std::string& n) override { return real_.unlink(n); }
-  int exists(const std::string& n) override { return real_.exists(n); }
-
- private:
-  FileSystem& real_;
 };
 
 TEST_F(TrimmingTest, LinesTheBoardWritesWhileTheLogIsTrimmedAreKept) {
@@ -146,9 +269,13 @@ TEST_F(TrimmingTest, LinesTheBoardWritesWhileTheLogIsTrimmedAreKept) {
     BoardStillRunning board(*files_);
     Platform p{screen_, keys_, board, clock_, printer_};
     EXPECT_EQ(run_program(p), 0);
-    EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\r\n");
+    EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\n");
     EXPECT_EQ(get("LOG.BAK"), log_lines(end));
     EXPECT_EQ(get("LOG.603"), march_crlf());
+    // Kept until a later run finds it quiet.
+    EXPECT_EQ(get(kBoardLogAside), "260501 0000A  cmd:R 1\n");
+    Screen later;
+    EXPECT_EQ(run_on(*files_, later), 0);
     EXPECT_FALSE(has(kBoardLogAside));
   }
 }
@@ -157,8 +284,8 @@ TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
   put(kTrimmingMarker, "LOG.BB\r\nSPLIT\r\n");
   put("LOG.BB", log_lines("\n"));
   Screen screen;
-  finish_interrupted_trimming(screen, *files_);
-  EXPECT_FALSE(has(kTrimmingMarker));
+  EXPECT_FALSE(finish_interrupted_trimming(screen, *files_));
+  EXPECT_EQ(phase(), "DONE");
   EXPECT_EQ(get("LOG.BB"), log_lines("\n"));
   EXPECT_EQ(screen.row_text(1), std::string(80, ' '));
 }
