@@ -458,8 +458,12 @@ void settle(Screen& screen, FileSystem& files, TrimmingLedger& ledger) {
       it = ledger.sources.erase(it);
       changed = true;
     } else {
-      changed = changed || it->grown;
-      (it++)->grown = false;
+      // LOG.BAK keeps the mark until the next trimming moves it aside.
+      if (it->name != kBackupName && it->grown) {
+        it->grown = false;
+        changed = true;
+      }
+      ++it;
     }
   }
   if (grown.empty()) {
