@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "board_lines.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -70,20 +71,14 @@ class KillTest : public ::testing::Test, protected pakstat::ScratchDir {
     }
     return wait_for(pid);
   }
-  // The lines of a text, whatever their line ends, empty ones left out.
-  static std::string lines_of(const std::string& s) {
-    std::string out, line;
-    for (char c : s + "\n") {
-      if (c == '\n') {
-        if (!line.empty()) out += line + "\n";
-        line.clear();
-      } else if (c != '\r') {
-        line += c;
-      }
-    }
-    return out;
+  // How long a whole run takes on a fresh board.
+  std::chrono::microseconds time_whole_run() {
+    fresh_board();
+    auto start_time = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(std::chrono::microseconds(-1)), 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start_time);
   }
-
   // A trimming under way or cut short: its marker says so (the marker of
   // one that ended stays, saying DONE).
   bool trimming_pending() {
@@ -180,11 +175,7 @@ class RunningBoard {
 // next run: every line of the log and every line the board wrote are once in
 // the archives or the log, in the order written.
 TEST_F(KillTest, EveryLineTheBoardWritesDuringAKilledTrimmingEndsUpOnce) {
-  fresh_board();
-  auto start_time = std::chrono::steady_clock::now();
-  ASSERT_EQ(run(std::chrono::microseconds(-1)), 0);
-  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start_time);
+  const auto whole = time_whole_run();
   const int kPoints = 12;
   long written_lines = 0, pending = 0;
   for (bool by_name : {true, false}) {
@@ -199,8 +190,8 @@ TEST_F(KillTest, EveryLineTheBoardWritesDuringAKilledTrimmingEndsUpOnce) {
                           std::to_string(k) + "/" + std::to_string(kPoints);
       ASSERT_EQ(run(std::chrono::microseconds(-1)), 0) << where;
       EXPECT_FALSE(trimming_pending()) << where;
-      EXPECT_TRUE(lines_of(get("LOG.603") + get("LOG.604") + get("LOG.BB")) ==
-                  lines_of(march_ + april_ + written))
+      EXPECT_TRUE(pakstat::board_lines(get("LOG.603") + get("LOG.604") + get("LOG.BB")) ==
+                  pakstat::board_lines(march_ + april_ + written))
           << where;
     }
   }
@@ -211,11 +202,7 @@ TEST_F(KillTest, EveryLineTheBoardWritesDuringAKilledTrimmingEndsUpOnce) {
 // A second run started at many moments of the first says so and changes
 // nothing; the first trims as if alone.
 TEST_F(KillTest, ASecondRunDuringTheFirstEndsAtOnceAndChangesNothing) {
-  fresh_board();
-  auto start_time = std::chrono::steady_clock::now();
-  ASSERT_EQ(run(std::chrono::microseconds(-1)), 0);
-  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::chrono::steady_clock::now() - start_time);
+  const auto whole = time_whole_run();
   const std::string screen = path() + ".second";
   const int kPoints = 15;
   int refused = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "board_lines.h"
 #include "console/failure.h"
 #include "driver/board_lock.h"
 #include "faulty_file_system.h"
@@ -43,21 +44,7 @@ class TrimmingTest : public BoardFixture {
     std::size_t from = m.find("\r\n") + 2;
     return m.substr(from, m.find("\r\n", from) - from);
   }
-  // The lines, whatever their line ends, without the Ctrl-Z the board may
-  // put in them (trimming makes what follows one a line of its own) and
-  // without empty lines.
-  static std::string lf(const std::string& s) {
-    std::string out, line;
-    for (char c : s + "\n") {
-      if (c == '\n') {
-        if (!line.empty()) out += line + "\n";
-        line.clear();
-      } else if (c != '\r' && c != '\x1a') {
-        line += c;
-      }
-    }
-    return out;
-  }
+  static std::string lf(const std::string& s) { return board_lines(s); }
   // Where the lines must be, each once: the archives, then the log.
   std::string kept_lines() { return lf(get("LOG.603") + get("LOG.604") + get("LOG.BB")); }
   // The rows of the screen without their trailing blanks, one a line.
