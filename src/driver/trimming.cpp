@@ -74,6 +74,12 @@ struct OpenFd {
   }
 };
 
+long read_some(FileSystem& files, int fd, char* to, std::size_t size, const std::string& context) {
+  long n = files.read(fd, to, size);
+  if (n < 0) fail_with_errno(static_cast<int>(-n), context);
+  return n;
+}
+
 // A mark of the 256 bytes before `end` of an open file.
 std::uint64_t mark_before(FileSystem& files, int fd, long end, const std::string& context) {
   const long from = std::max(0L, end - 256);
@@ -81,8 +87,7 @@ std::uint64_t mark_before(FileSystem& files, int fd, long end, const std::string
   check(files.seek(fd, from), context);
   long got = 0;
   while (got < end - from) {
-    long n = files.read(fd, bytes + got, static_cast<std::size_t>(end - from - got));
-    check(static_cast<int>(std::max(n, -4095L)), context);
+    long n = read_some(files, fd, bytes + got, static_cast<std::size_t>(end - from - got), context);
     if (n == 0) break;
     got += n;
   }
@@ -101,21 +106,22 @@ std::uint64_t mark_of(FileSystem& files, const std::string& name, long end) {
 
 // Adds the bytes of a source that the log has not yet to the end of the new
 // log, as they are (what follows a Ctrl-Z too), and records them. A file
-// that no longer holds what was copied from it is not ours to take from.
-void carry(FileSystem& files, TrimmingLedger& ledger, std::size_t i) {
+// that no longer holds what was copied from it is not ours to take from: it
+// leaves the ledger, and false is returned.
+bool carry(FileSystem& files, TrimmingLedger& ledger, std::size_t i) {
   const std::string name = ledger.sources[i].name;
   const long copied = ledger.sources[i].copied;
   // What is there now: a board writing all the while must not keep the
   // copy going; the rest is carried by the next round or run.
   const long size = size_of(files, name);
-  if (size <= copied) return;
+  if (size <= copied) return true;
   const std::string context = step_on("Reading", name);
   OpenFd in{files, files.open(name, O_RDONLY | O_NONBLOCK)};
   check(in.fd, context);
   if (copied > 0 && mark_before(files, in.fd, copied, context) != ledger.sources[i].mark) {
     ledger.sources.erase(ledger.sources.begin() + static_cast<long>(i));
     write_ledger(files, ledger);
-    return;
+    return false;
   }
   check(files.seek(in.fd, copied), context);
   std::unique_ptr<OutputFile> out = OutputFile::append_after(files, kNewLogTemp, ledger.new_log);
@@ -124,8 +130,7 @@ void carry(FileSystem& files, TrimmingLedger& ledger, std::size_t i) {
   while (moved < size - copied) {
     const std::size_t want =
         static_cast<std::size_t>(std::min(static_cast<long>(buffer.size()), size - copied - moved));
-    long n = files.read(in.fd, buffer.data(), want);
-    check(static_cast<int>(std::max(n, -4095L)), context);
+    long n = read_some(files, in.fd, buffer.data(), want, context);
     if (n == 0) break;
     out->write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     moved += n;
@@ -138,6 +143,7 @@ void carry(FileSystem& files, TrimmingLedger& ledger, std::size_t i) {
   source.mark = mark_before(files, in.fd, source.copied, context);
   ledger.new_log += moved;
   write_ledger(files, ledger);
+  return true;
 }
 
 bool anything_to_carry(FileSystem& files, TrimmingLedger& ledger) {
@@ -173,11 +179,8 @@ void place_new_log(FileSystem& files, TrimmingLedger& ledger) {
   if (ledger.new_log == 0 && anything_to_carry(files, ledger))
     move_log_before_the_rest(files, ledger);
   for (int round = 0;; ++round) {
-    for (std::size_t i = 0; i < ledger.sources.size(); ++i) {
-      const std::size_t before = ledger.sources.size();
-      carry(files, ledger, i);
-      if (ledger.sources.size() < before) --i;
-    }
+    for (std::size_t i = 0; i < ledger.sources.size();)
+      if (carry(files, ledger, i)) ++i;
     if (ledger.new_log == 0) {
       // Bytes no record accounts for, of a copy cut short: in their sources.
       if (exists(files, kNewLogTemp))
