@@ -12,7 +12,10 @@ BoardLock::BoardLock(FileSystem& files) : files_(files) {
   // Without waiting, should the name be a FIFO.
   fd_ = files.open(kLockName, O_RDWR | O_CREAT | O_NONBLOCK);
   // A lock file made read-only locks all the same.
-  if (fd_ == -EACCES) fd_ = files.open(kLockName, O_RDONLY | O_NONBLOCK);
+  if (fd_ == -EACCES) {
+    int fd = files.open(kLockName, O_RDONLY | O_NONBLOCK);
+    if (fd >= 0) fd_ = fd;
+  }
   if (fd_ < 0) fail_with_errno(-fd_, context);
   FileInfo info;
   int r = files.file_info(fd_, info);
