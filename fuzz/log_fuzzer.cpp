@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -145,12 +146,20 @@ bool screen_shows(const Screen& screen, std::string_view text) {
 
 // The month's lines are in the archive, the rest in the new log; LOG.BAK is
 // the whole old log.
+// An archive of the same name and the same month and year is added to.
 void check_trimmed(const MemoryFileSystem& files, std::string_view log,
-                   const std::vector<std::string_view>& lines) {
+                   const std::vector<std::string_view>& lines,
+                   const std::map<std::string, std::string>& before) {
   const std::string archive = named_after("LOG.", lines.front());
   expect(copy_of(files.find("LOG.BAK")) == log, "LOG.BAK is not the whole old log");
   const Split split = expected_split(log, lines);
-  expect(copy_of(files.find(archive)).value_or("") == split.archive,
+  std::string earlier;
+  auto old = before.find(archive);
+  if (old != before.end() &&
+      old->second.substr(0, old->second.find_first_of("\r\n")).substr(0, 4) ==
+          lines.front().substr(0, 4))
+    earlier = old->second;
+  expect(copy_of(files.find(archive)).value_or("") == earlier + split.archive,
          "the archive does not hold the month's lines", archive);
   const std::optional<std::string> new_log = copy_of(files.find(kLogName));
   expect(split.new_log.empty() ? !new_log : new_log == split.new_log,
@@ -162,6 +171,9 @@ void check_trimmed(const MemoryFileSystem& files, std::string_view log,
 void run_once(MemoryFileSystem& files, bool printing, bool removing, std::set<std::string>& names) {
   const std::optional<std::string> log = copy_of(files.find(kLogName));
   const std::optional<std::string> backup = copy_of(files.find("LOG.BAK"));
+  std::map<std::string, std::string> before;
+  for (const std::string& name : files.names())
+    before[name] = *files.find(name);
 
   Screen screen;
   ScriptedKeyboard keyboard;
@@ -193,14 +205,24 @@ void run_once(MemoryFileSystem& files, bool printing, bool removing, std::set<st
   names.insert(report_name);
 
   if (removing) {
-    check_trimmed(files, *log, lines);
+    check_trimmed(files, *log, lines, before);
     names.insert(named_after("LOG.", lines.front()));
   } else {
     expect(copy_of(files.find(kLogName)) == log, "the log changed without trimming");
     expect(copy_of(files.find("LOG.BAK")) == backup, "LOG.BAK changed without trimming");
   }
-  for (const std::string& name : files.names())
+  for (const std::string& name : files.names()) {
+    // An archive or report of another month is kept under its name and a
+    // number, as it was.
+    const std::size_t dot = name.find_last_of('.');
+    auto kept = dot == std::string::npos ? before.end() : before.find(name.substr(0, dot));
+    if (names.count(name) == 0 && kept != before.end() &&
+        name.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
+      expect(*files.find(name) == kept->second, "a file kept aside changed", name);
+      names.insert(name);
+    }
     expect(names.count(name) == 1, "the run left a file of its own", name);
+  }
 }
 
 void fuzz_board(std::uint8_t options, std::string_view log) {
@@ -216,7 +238,8 @@ void fuzz_board(std::uint8_t options, std::string_view log) {
       bytes += log;
   files.put(kLogName, bytes);
   if (options & 32) files.put("LOG.BAK", kOldBackup);
-  std::set<std::string> names{kSettingsName, kLogName, "LOG.BAK"};
+  // The lock stays, and the marker of a trimming that ended.
+  std::set<std::string> names{kSettingsName, kLogName, "LOG.BAK", "PAKSTAT.LOCK", "PAKSTAT.TRIM"};
 
   run_once(files, printing, removing, names);
   // A report named like the settings file replaces them, as any output file

@@ -79,7 +79,11 @@ long MemoryFileSystem::write(int fd, const char* buffer, std::size_t size) {
 }
 
 int MemoryFileSystem::close(int fd) {
-  return open_.erase(fd) ? 0 : -EBADF;
+  OpenFile* f = descriptor(fd);
+  if (!f) return -EBADF;
+  if (f->locked) locked_.erase(f->bytes.get());
+  open_.erase(fd);
+  return 0;
 }
 
 int MemoryFileSystem::fsync(int fd) {
@@ -101,8 +105,15 @@ int MemoryFileSystem::rename(const std::string& from, const std::string& to) {
 int MemoryFileSystem::rename_no_replace(const std::string& from, const std::string& to) {
   use(from);
   use(to);
-  if (!files_.count(from)) return -ENOENT;
-  if (files_.count(to)) return -EEXIST;
+  auto it = files_.find(from);
+  if (it == files_.end()) return -ENOENT;
+  auto there = files_.find(to);
+  if (there != files_.end()) {
+    // Both names on one file: such a rename cut short is finished.
+    if (there->second != it->second) return -EEXIST;
+    files_.erase(it);
+    return 0;
+  }
   return rename(from, to);
 }
 
@@ -119,6 +130,50 @@ int MemoryFileSystem::exists(const std::string& name) {
 int MemoryFileSystem::list(std::vector<std::string>& names) {
   for (const auto& [name, bytes] : files_)
     names.push_back(name);
+  return 0;
+}
+
+}  // namespace pakstat
+
+namespace pakstat {
+
+int MemoryFileSystem::file_info(int fd, FileInfo& info) {
+  OpenFile* f = descriptor(fd);
+  if (!f) return -EBADF;
+  info.regular = true;
+  info.size = static_cast<long>(f->bytes->size());
+  return 0;
+}
+
+int MemoryFileSystem::name_info(const std::string& name, FileInfo& info) {
+  use(name);
+  auto it = files_.find(name);
+  if (it == files_.end()) return -ENOENT;
+  info.regular = true;
+  info.size = static_cast<long>(it->second->size());
+  return 0;
+}
+
+int MemoryFileSystem::truncate(int fd, long size) {
+  OpenFile* f = descriptor(fd);
+  if (!f || !f->writable || size < 0) return f ? -EINVAL : -EBADF;
+  f->bytes->resize(static_cast<std::size_t>(size), '\0');
+  return 0;
+}
+
+int MemoryFileSystem::seek(int fd, long offset) {
+  OpenFile* f = descriptor(fd);
+  if (!f || offset < 0) return f ? -EINVAL : -EBADF;
+  f->position = static_cast<std::size_t>(offset);
+  return 0;
+}
+
+int MemoryFileSystem::lock(int fd) {
+  OpenFile* f = descriptor(fd);
+  if (!f) return -EBADF;
+  if (f->locked) return 0;
+  if (!locked_.insert(f->bytes.get()).second) return -EWOULDBLOCK;
+  f->locked = true;
   return 0;
 }
 

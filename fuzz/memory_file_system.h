@@ -37,6 +37,12 @@ class MemoryFileSystem : public FileSystem {
   int unlink(const std::string& name) override;
   int exists(const std::string& name) override;
   int list(std::vector<std::string>& names) override;
+  int file_info(int fd, FileInfo& info) override;
+  int name_info(const std::string& name, FileInfo& info) override;
+  int truncate(int fd, long size) override;
+  int seek(int fd, long offset) override;
+  int lock(int fd) override;
+  int sync_directory() override { return 0; }
 
  private:
   using Bytes = std::shared_ptr<std::string>;
@@ -46,6 +52,7 @@ class MemoryFileSystem : public FileSystem {
     bool readable = false;
     bool writable = false;
     bool append = false;
+    bool locked = false;
   };
   void use(const std::string& name);
   OpenFile* descriptor(int fd);
@@ -55,6 +62,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, Bytes> files_;
   std::map<int, OpenFile> open_;
   std::set<std::string> names_used_;
+  std::set<const std::string*> locked_;  // files an open descriptor has locked
   int next_fd_ = 3;
 };
 

@@ -30,4 +30,12 @@ void fail_with_errno(int err) {
   throw RunFailure(errno_message(err));
 }
 
+void fail_with_errno(int err, const std::string& context) {
+  throw RunFailure(errno_message(err), {}, context);
+}
+
+std::string step_on(const std::string& step, const std::string& file) {
+  return step + " " + file + ":";
+}
+
 }  // namespace pakstat

@@ -13,7 +13,8 @@ class RunFailure : public std::runtime_error {
       : std::runtime_error(message), detail_(std::move(detail)), context_(std::move(context)) {}
   // A second line shown under the message (the spooler's own words).
   const std::string& detail() const { return detail_; }
-  // What was being done, shown on the row before the message ("Writing LOG.410:").
+  // The file and the step, shown on the row before the message
+  // ("Writing LOG.410:").
   const std::string& context() const { return context_; }
 
  private:
@@ -25,7 +26,13 @@ class RunFailure : public std::runtime_error {
 std::string errno_message(int err);
 
 [[noreturn]] void fail_with_errno(int err);
+// The same, with the file and the step it failed at.
+[[noreturn]] void fail_with_errno(int err, const std::string& context);
+
+// "Writing LOG.410:": the row shown before a failure's message.
+std::string step_on(const std::string& step, const std::string& file);
 
 inline const char* const kInputPastEnd = "Input past end of file";
+inline const char* const kNotARegularFile = "Not a regular file";
 
 }  // namespace pakstat

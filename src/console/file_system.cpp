@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -71,13 +72,28 @@ int PosixFileSystem::rename(const std::string& from, const std::string& to) {
   return result(::renameat(dir_fd_, from.c_str(), dir_fd_, to.c_str()));
 }
 
+// Where the file system has no rename that refuses to replace, a link
+// (which never replaces) and the removal of the old name. Cut short between
+// the two, it leaves both names on one file; the caller's next try of the
+// same rename sees that and finishes it, so no name ever holds a copy.
 int PosixFileSystem::rename_no_replace(const std::string& from, const std::string& to) {
   int r = ::renameat2(dir_fd_, from.c_str(), dir_fd_, to.c_str(), RENAME_NOREPLACE);
-  if (r == 0 || errno != EINVAL) return result(r);
-  // A file system without that kind of rename: a link cannot replace either.
-  r = ::linkat(dir_fd_, from.c_str(), dir_fd_, to.c_str(), 0);
-  if (r < 0) return -errno;
-  return result(::unlinkat(dir_fd_, from.c_str(), 0));
+  if (r == 0) return 0;
+  int err = errno;
+  if (err == EINVAL) {
+    if (::linkat(dir_fd_, from.c_str(), dir_fd_, to.c_str(), 0) == 0)
+      return result(::unlinkat(dir_fd_, from.c_str(), 0));
+    err = errno;
+  }
+  if (err == EEXIST && same_file(from, to)) return result(::unlinkat(dir_fd_, from.c_str(), 0));
+  return -err;
+}
+
+bool PosixFileSystem::same_file(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::fstatat(dir_fd_, a.c_str(), &sa, AT_SYMLINK_NOFOLLOW) == 0 &&
+         ::fstatat(dir_fd_, b.c_str(), &sb, AT_SYMLINK_NOFOLLOW) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 int PosixFileSystem::unlink(const std::string& name) {
@@ -108,6 +124,53 @@ int PosixFileSystem::list(std::vector<std::string>& names) {
   int err = errno;
   ::closedir(dir);
   return -err;
+}
+
+namespace {
+
+void fill_info(const struct stat& st, FileInfo& info) {
+  info.regular = S_ISREG(st.st_mode);
+  info.size = static_cast<long>(st.st_size);
+}
+
+}  // namespace
+
+int PosixFileSystem::file_info(int fd, FileInfo& info) {
+  struct stat st;
+  if (::fstat(fd, &st) < 0) return -errno;
+  fill_info(st, info);
+  return 0;
+}
+
+int PosixFileSystem::name_info(const std::string& name, FileInfo& info) {
+  struct stat st;
+  if (::fstatat(dir_fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) < 0) return -errno;
+  fill_info(st, info);
+  return 0;
+}
+
+int PosixFileSystem::truncate(int fd, long size) {
+  int r;
+  do {
+    r = ::ftruncate(fd, static_cast<off_t>(size));
+  } while (r < 0 && errno == EINTR);
+  return result(r);
+}
+
+int PosixFileSystem::seek(int fd, long offset) {
+  return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? -errno : 0;
+}
+
+int PosixFileSystem::lock(int fd) {
+  int r;
+  do {
+    r = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (r < 0 && errno == EINTR);
+  return result(r);
+}
+
+int PosixFileSystem::sync_directory() {
+  return result(::fsync(dir_fd_));
 }
 
 }  // namespace pakstat

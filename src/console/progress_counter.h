@@ -36,6 +36,14 @@ class ProgressCounter {
   long pending_ = 0;
 };
 
+// The count of lines read at its place on row 25, after "Reading line #",
+// in the colours set: the one way it is drawn, by the reading and by
+// trimming.
+inline void draw_line_count(Screen& screen, long count) {
+  move_cursor(screen, 25, 45);
+  put_number(screen, static_cast<double>(count), Sep::stay);
+}
+
 // Shows the count of every tenth line after `due` up to line `count`, in
 // turn, on counter if there is one; due becomes the next to show.
 inline void show_every_tenth(ProgressCounter* counter, long& due, long count) {

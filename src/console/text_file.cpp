@@ -7,27 +7,47 @@
 #include <cstring>
 
 #include "console/failure.h"
+#include "console/file_written_aside.h"
 
 namespace pakstat {
 namespace {
 
 constexpr char kCtrlZ = 26;
 
+// A FIFO or a device must not hold the run on its open or its first read.
+void check_regular(FileSystem& fs, int fd, const std::string& context) {
+  FileInfo info;
+  int r = fs.file_info(fd, info);
+  if (r >= 0 && info.regular) return;
+  fs.close(fd);
+  if (r < 0) fail_with_errno(-r, context);
+  throw RunFailure(kNotARegularFile, {}, context);
+}
+
 }  // namespace
 
 std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& name, int& err) {
-  int fd = fs.open(name, O_RDONLY);
+  int fd = fs.open(name, O_RDONLY | O_NONBLOCK);
   if (fd < 0) {
     err = -fd;
     return nullptr;
   }
+  check_regular(fs, fd, step_on("Reading", name));
   err = 0;
-  return std::make_unique<LineReader>(fs, fd);
+  return std::make_unique<LineReader>(fs, fd, name);
 }
 
 // The blocks searched may run past the bytes held, never past the buffer.
-LineReader::LineReader(FileSystem& fs, int fd)
-    : fs_(fs), fd_(fd), buffer_(kFileBufferBytes + kBlock, PageBuffer::Start::untouched) {}
+LineReader::LineReader(FileSystem& fs, int fd, std::string name)
+    : fs_(fs),
+      fd_(fd),
+      name_(std::move(name)),
+      buffer_(kFileBufferBytes + kBlock, PageBuffer::Start::untouched) {}
+
+void LineReader::fail(int err) const {
+  if (name_.empty()) fail_with_errno(err);
+  fail_with_errno(err, step_on("Reading", name_));
+}
 
 LineReader::~LineReader() {
   if (fd_ >= 0) fs_.close(fd_);
@@ -37,7 +57,7 @@ void LineReader::close() {
   if (fd_ < 0) return;
   int r = fs_.close(fd_);
   fd_ = -1;
-  if (r < 0) fail_with_errno(-r);
+  if (r < 0) fail(-r);
 }
 
 // Reads more bytes after those held, moving or growing the buffer as a line
@@ -59,7 +79,7 @@ bool LineReader::fill() {
   begin_ = at;
   end_ = at + held;
   long n = fs_.read(fd_, buffer_.data() + end_, capacity - end_);
-  if (n < 0) fail_with_errno(static_cast<int>(-n));
+  if (n < 0) fail(static_cast<int>(-n));
   file_offset_ += static_cast<std::size_t>(n);
   if (n == 0) {
     eof_ = true;
@@ -99,7 +119,7 @@ bool LineReader::resume_after_ctrl_z() {
 
 // Any line: one that needs a fill, ends at a Ctrl-Z or at the end of the file.
 std::string_view LineReader::read_line_in_full() {
-  if (at_end()) throw RunFailure(kInputPastEnd);
+  if (at_end()) throw RunFailure(kInputPastEnd, {}, name_.empty() ? "" : step_on("Reading", name_));
   lfs_ = 0;
   std::size_t scanned = begin_;
   for (;;) {
@@ -123,16 +143,43 @@ std::string_view LineReader::read_line_in_full() {
   }
 }
 
+int OutputFile::open_regular(FileSystem& fs, const std::string& name, int flags,
+                             const std::string& shown) {
+  const std::string context = step_on("Writing", shown);
+  // Without waiting for a reader, should the name be a FIFO.
+  int fd = fs.open(name, flags | O_NONBLOCK);
+  if (fd < 0) fail_with_errno(-fd, context);
+  check_regular(fs, fd, context);
+  return fd;
+}
+
 std::unique_ptr<OutputFile> OutputFile::create(FileSystem& fs, const std::string& name) {
-  int fd = fs.open(name, O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) fail_with_errno(-fd);
+  int fd = open_regular(fs, name, O_WRONLY | O_CREAT | O_TRUNC, name);
   return std::make_unique<OutputFile>(fs, fd, name);
 }
 
 std::unique_ptr<OutputFile> OutputFile::append(FileSystem& fs, const std::string& name) {
-  int fd = fs.open(name, O_WRONLY | O_CREAT | O_APPEND);
-  if (fd < 0) fail_with_errno(-fd);
+  int fd = open_regular(fs, name, O_WRONLY | O_CREAT | O_APPEND, name);
   return std::make_unique<OutputFile>(fs, fd, name);
+}
+
+std::unique_ptr<OutputFile> OutputFile::append_after(FileSystem& fs, const std::string& name,
+                                                     long size) {
+  int fd = open_regular(fs, name, O_WRONLY | O_CREAT | O_APPEND, name);
+  int r = fs.truncate(fd, size);
+  if (r < 0) {
+    fs.close(fd);
+    fail_with_errno(-r, step_on("Writing", name));
+  }
+  return std::make_unique<OutputFile>(fs, fd, name);
+}
+
+std::unique_ptr<TextFile> TextFile::create_aside(FileSystem& fs, const std::string& name) {
+  return std::make_unique<TextFile>(FileWrittenAside::create(fs, name));
+}
+
+void OutputFile::fail(int err) const {
+  fail_with_errno(err, step_on("Writing", name_));
 }
 
 OutputFile::OutputFile(FileSystem& fs, int fd, std::string name)
@@ -178,7 +225,7 @@ void OutputFile::flush() {
       // What was not written stays, for a later flush.
       std::memmove(buffer_.data(), buffer_.data() + done, held_ - done);
       held_ -= done;
-      fail_with_errno(n < 0 ? static_cast<int>(-n) : ENOSPC);
+      fail(n < 0 ? static_cast<int>(-n) : ENOSPC);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -188,7 +235,7 @@ void OutputFile::flush() {
 void OutputFile::write_all(std::string_view bytes) {
   while (!bytes.empty()) {
     long n = fs_.write(fd_, bytes.data(), bytes.size());
-    if (n <= 0) fail_with_errno(n < 0 ? static_cast<int>(-n) : ENOSPC);
+    if (n <= 0) fail(n < 0 ? static_cast<int>(-n) : ENOSPC);
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
@@ -196,7 +243,7 @@ void OutputFile::write_all(std::string_view bytes) {
 void OutputFile::sync() {
   flush();
   int r = fs_.fsync(fd_);
-  if (r < 0) fail_with_errno(-r);
+  if (r < 0) fail(-r);
 }
 
 void OutputFile::close() {
@@ -205,7 +252,7 @@ void OutputFile::close() {
   int fd = fd_;
   fd_ = -1;
   int r = fs_.close(fd);
-  if (r < 0) fail_with_errno(-r);
+  if (r < 0) fail(-r);
 }
 
 }  // namespace pakstat

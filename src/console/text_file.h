@@ -25,8 +25,10 @@ constexpr std::size_t kFileBufferBytes = 256 * 1024;
 class LineReader {
  public:
   // Opens a file for reading; returns null and sets err (an errno) on failure.
+  // Anything but a regular file (a FIFO would never end) ends the run.
   static std::unique_ptr<LineReader> open(FileSystem& fs, const std::string& name, int& err);
-  LineReader(FileSystem& fs, int fd);
+  // `name` is what a failure names.
+  LineReader(FileSystem& fs, int fd, std::string name = {});
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -85,6 +87,7 @@ class LineReader {
   static constexpr std::size_t kBlock = kMaskBytes;  // bytes searched at once
 
   bool fill();
+  [[noreturn]] void fail(int err) const;
   // The buffer is not zeroed as it is made: a search past the bytes held
   // finds zeros there all the same.
   void clear_after_end() { std::memset(buffer_.data() + end_, 0, kBlock); }
@@ -126,6 +129,7 @@ class LineReader {
 
   FileSystem& fs_;
   int fd_;
+  std::string name_;
   PageBuffer buffer_;
   std::size_t file_offset_ = 0;  // of the byte after those held
   std::size_t begin_ = 0;        // first unread byte
@@ -143,9 +147,17 @@ class LineReader {
 // A file created (or replaced) for writing, buffered. Failures are thrown.
 class OutputFile : public ByteOutput {
  public:
+  // Only a regular file is written: anything else ends the run.
   static std::unique_ptr<OutputFile> create(FileSystem& fs, const std::string& name);
   // Opens a file to add to its end, creating it when there is none.
   static std::unique_ptr<OutputFile> append(FileSystem& fs, const std::string& name);
+  // Opens a file to add to it after its first `size` bytes, dropping any
+  // after them: a copy cut short is then made again, never twice.
+  static std::unique_ptr<OutputFile> append_after(FileSystem& fs, const std::string& name,
+                                                  long size);
+  // Opens a file as `flags` say; `shown` is the name a failure gives.
+  static int open_regular(FileSystem& fs, const std::string& name, int flags,
+                          const std::string& shown);
   OutputFile(FileSystem& fs, int fd, std::string name);
   ~OutputFile() override;
   OutputFile(const OutputFile&) = delete;
@@ -167,6 +179,7 @@ class OutputFile : public ByteOutput {
   const std::string& name() const { return name_; }
 
  private:
+  [[noreturn]] void fail(int err) const;
   void write_line_in_parts(std::string_view line);
   void write_all(std::string_view bytes);
   // A log line is a few dozen bytes: two overlapping fixed-size copies, not
@@ -197,6 +210,8 @@ class TextFile : public LineSink {
   static std::unique_ptr<TextFile> create(FileSystem& fs, const std::string& name) {
     return std::make_unique<TextFile>(OutputFile::create(fs, name));
   }
+  // Written aside and put in place whole by close (see file_written_aside.h).
+  static std::unique_ptr<TextFile> create_aside(FileSystem& fs, const std::string& name);
   OutputFile& file() { return *file_; }
   void close() { file_->close(); }
 

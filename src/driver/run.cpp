@@ -7,6 +7,7 @@
 #include "analysis/dispatch.h"
 #include "console/failure.h"
 #include "console/progress_counter.h"
+#include "driver/board_lock.h"
 #include "driver/month_test.h"
 #include "driver/settings.h"
 #include "driver/timestamp.h"
@@ -24,7 +25,13 @@ class Run {
 
   void go() {
     start_up();
-    finish_interrupted_trimming(screen_, p_.files);
+    lock_ = std::make_unique<BoardLock>(p_.files);
+    // The month of a trimming cut short was analysed before the cut; trimming
+    // the next one now would archive a month still under way.
+    if (finish_interrupted_trimming(screen_, p_.files)) {
+      set_colour(screen_, 7, 0);
+      return;
+    }
     AcceptedSettings accepted = obtain_settings(screen_, p_.keyboard, p_.files, options_);
     settings_ = accepted.settings;
     log_ = std::move(accepted.log);
@@ -73,7 +80,7 @@ class Run {
     run_.start_clock = p_.clock.seconds();
     int err = 0;
     log_ = LineReader::open(p_.files, settings_.log_file_name, err);
-    if (!log_) fail_with_errno(err);
+    if (!log_) fail_with_errno(err, step_on("Reading", settings_.log_file_name));
 
     std::string_view first = run_.first_line;
     run_.first_timestamp = std::string(first.substr(0, 11));
@@ -148,8 +155,7 @@ class Run {
     int row = cursor_row(screen_);
     int column = cursor_column(screen_);
     set_colour(screen_, 10, 0);
-    move_cursor(screen_, 25, 45);
-    put_number(screen_, static_cast<double>(count), Sep::stay);
+    draw_line_count(screen_, count);
     if (settings_.printing_suppressed()) restore_cursor(row, column);
   }
 
@@ -188,6 +194,7 @@ class Run {
   Platform& p_;
   const RunOptions& options_;
   Screen& screen_;
+  std::unique_ptr<BoardLock> lock_;
   Settings settings_;
   RunState run_;
   std::unique_ptr<AnalysisState> state_;

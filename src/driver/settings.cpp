@@ -155,14 +155,22 @@ float parse_number(std::string_view text) {
 
 bool read_settings_file(FileSystem& files, Settings& settings) {
   int err = 0;
-  std::unique_ptr<LineReader> reader = LineReader::open(files, kSettingsFileName, err);
-  if (!reader) return false;
-  ItemReader items(*reader);
-  settings.callsign = items.next();
-  settings.log_file_name = items.next();
-  settings.remove_flag = parse_number(items.next());
-  settings.printer_suppressed = parse_number(items.next());
-  reader->close();
+  try {
+    std::unique_ptr<LineReader> reader = LineReader::open(files, kSettingsFileName, err);
+    if (!reader) return false;
+    ItemReader items(*reader);
+    settings.callsign = items.next();
+    settings.log_file_name = items.next();
+    settings.remove_flag = parse_number(items.next());
+    settings.printer_suppressed = parse_number(items.next());
+    reader->close();
+  } catch (const RunFailure& failure) {
+    // A file cut short or unreadable is no reason to type a file by hand.
+    throw RunFailure(failure.what(),
+                     std::string("Delete ") + kSettingsFileName +
+                         " and run pakstat again to answer its questions anew.",
+                     step_on("Reading", kSettingsFileName));
+  }
   return true;
 }
 
@@ -179,7 +187,8 @@ std::string settings_text(const std::string& text) {
 }
 
 void write_settings_file(FileSystem& files, const Settings& s) {
-  std::unique_ptr<TextFile> file = TextFile::create(files, kSettingsFileName);
+  // Written aside: a full disk leaves the old file, never an empty one.
+  std::unique_ptr<TextFile> file = TextFile::create_aside(files, kSettingsFileName);
   put_text(*file, settings_text(s.callsign), Sep::newline);
   put_text(*file, settings_text(s.log_file_name), Sep::newline);
   put_number(*file, s.remove_flag, Sep::newline);

@@ -1,15 +1,18 @@
 #include "driver/trimming.h"
 
 #include <fcntl.h>
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "analysis/line_context.h"
 #include "console/byte_search.h"
 #include "console/failure.h"
+#include "console/file_written_aside.h"
 #include "console/progress_counter.h"
 #include "console/text_file.h"
 #include "driver/month_test.h"
@@ -19,81 +22,237 @@
 namespace pakstat {
 namespace {
 
-void check(int result) {
-  if (result < 0) fail_with_errno(-result);
+using Phase = TrimmingLedger::Phase;
+
+// Rounds of moving aside a log the board keeps beginning anew before the
+// new log is put in place; beyond them the next run goes on.
+constexpr int kMostRounds = 100;
+
+void check(int result, const std::string& context) {
+  if (result < 0) fail_with_errno(-result, context);
+}
+
+std::string renaming(const std::string& from, const std::string& to) {
+  return "Renaming " + from + " to " + to + ":";
 }
 
 bool exists(FileSystem& files, const std::string& name) {
   int r = files.exists(name);
-  check(r);
+  check(r, step_on("Looking for", name));
   return r == 1;
 }
 
-// The marker holds the log's name and how far the trimming got: "SPLIT"
-// while LOG.BAK is being copied, "PLACE" once the new log is whole.
-constexpr std::string_view kSplitting = "SPLIT";
-constexpr std::string_view kPlacing = "PLACE";
-constexpr const char* kMarkerTemp = "PAKSTAT.TRIM$";
-
-void write_marker(FileSystem& files, const std::string& log_name, std::string_view phase) {
-  std::unique_ptr<OutputFile> marker = OutputFile::create(files, kMarkerTemp);
-  marker->write(log_name);
-  marker->write("\r\n");
-  marker->write(phase);
-  marker->write("\r\n");
-  marker->sync();
-  marker->close();
-  check(files.rename(kMarkerTemp, kTrimmingMarker));
+// The size of a file, -1 when there is none. Anything but a regular file
+// (a FIFO, a device, a link) ends the run: its bytes cannot be vouched for.
+long size_of(FileSystem& files, const std::string& name) {
+  FileInfo info;
+  int r = files.name_info(name, info);
+  if (r == -ENOENT) return -1;
+  check(r, step_on("Looking for", name));
+  if (!info.regular) throw RunFailure(kNotARegularFile, {}, step_on("Trimming", name));
+  return info.size;
 }
 
-// Moves the log to the backup name. An old backup is deleted first, and only
-// when there is one: the rename itself never replaces a file.
-void move_log_to_backup(Screen& screen, FileSystem& files, const std::string& log_name) {
-  if (exists(files, kBackupName)) {
-    tab_to(screen, 20);
-    put_text(screen, "LOG.BAK already exists.  Deleting old file.", Sep::newline);
-    check(files.unlink(kBackupName));
-  }
-  // Written after the old backup is gone, so a LOG.BAK found with the marker
-  // is always the whole log of this trimming.
-  write_marker(files, log_name, kSplitting);
-  int r = files.rename_no_replace(log_name, kBackupName);
-  if (r < 0) {
-    files.unlink(kTrimmingMarker);
-    fail_with_errno(-r);
+void sync_directory(FileSystem& files, const std::string& context) {
+  check(files.sync_directory(), context);
+}
+
+// A name of ours for a file moved aside: none in use, none in the ledger.
+std::string free_aside_name(FileSystem& files, TrimmingLedger& ledger) {
+  for (int n = 1;; ++n) {
+    std::string name = kBoardLogAside + (n == 1 ? std::string() : std::to_string(n));
+    if (!ledger.find(name) && !exists(files, name)) return name;
   }
 }
 
-// Adds a file's bytes to the end of `out` and deletes it.
-void take_over(FileSystem& files, const std::string& name, OutputFile& out) {
-  int fd = files.open(name, O_RDONLY);
-  check(fd);
-  LineReader reader(files, fd);
-  while (!reader.at_end()) {
-    out.write(reader.read_line());
-    out.write("\r\n");
+// A descriptor closed however the block is left.
+struct OpenFd {
+  FileSystem& files;
+  int fd;
+  ~OpenFd() {
+    if (fd >= 0) files.close(fd);
   }
-  reader.close();
-  out.sync();
-  check(files.unlink(name));
+};
+
+long read_some(FileSystem& files, int fd, char* to, std::size_t size, const std::string& context) {
+  long n = files.read(fd, to, size);
+  if (n < 0) fail_with_errno(static_cast<int>(-n), context);
+  return n;
 }
 
-// Puts the finished new log under the log's name. A log the board has begun
-// since the rename is never replaced: its lines go after the copied ones.
-void place_new_log(FileSystem& files, const std::string& log_name) {
-  for (;;) {
-    if (exists(files, kBoardLogAside)) {
-      std::unique_ptr<OutputFile> out = OutputFile::append(files, kNewLogTemp);
-      take_over(files, kBoardLogAside, *out);
-      out->close();
-    }
-    int r = files.rename_no_replace(kNewLogTemp, log_name);
-    if (r != -EEXIST) {
-      check(r);
+// A mark of the 256 bytes before `end` of an open file.
+std::uint64_t mark_before(FileSystem& files, int fd, long end, const std::string& context) {
+  const long from = std::max(0L, end - 256);
+  char bytes[256];
+  check(files.seek(fd, from), context);
+  long got = 0;
+  while (got < end - from) {
+    long n = read_some(files, fd, bytes + got, static_cast<std::size_t>(end - from - got), context);
+    if (n == 0) break;
+    got += n;
+  }
+  std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+  for (long i = 0; i < got; ++i)
+    h = (h ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
+  return h;
+}
+
+std::uint64_t mark_of(FileSystem& files, const std::string& name, long end) {
+  const std::string context = step_on("Reading", name);
+  OpenFd in{files, files.open(name, O_RDONLY | O_NONBLOCK)};
+  check(in.fd, context);
+  return mark_before(files, in.fd, end, context);
+}
+
+// Adds the bytes of a source that the log has not yet to the end of the new
+// log, as they are (what follows a Ctrl-Z too), and records them. A file
+// that no longer holds what was copied from it is not ours to take from: it
+// leaves the ledger, and false is returned.
+bool carry(FileSystem& files, TrimmingLedger& ledger, std::size_t i) {
+  const std::string name = ledger.sources[i].name;
+  const long copied = ledger.sources[i].copied;
+  // What is there now: a board writing all the while must not keep the
+  // copy going; the rest is carried by the next round or run.
+  const long size = size_of(files, name);
+  if (size <= copied) return true;
+  const std::string context = step_on("Reading", name);
+  OpenFd in{files, files.open(name, O_RDONLY | O_NONBLOCK)};
+  check(in.fd, context);
+  if (copied > 0 && mark_before(files, in.fd, copied, context) != ledger.sources[i].mark) {
+    ledger.sources.erase(ledger.sources.begin() + static_cast<long>(i));
+    write_ledger(files, ledger);
+    return false;
+  }
+  check(files.seek(in.fd, copied), context);
+  std::unique_ptr<OutputFile> out = OutputFile::append_after(files, kNewLogTemp, ledger.new_log);
+  std::vector<char> buffer(kFileBufferBytes);
+  long moved = 0;
+  while (moved < size - copied) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min(static_cast<long>(buffer.size()), size - copied - moved));
+    long n = read_some(files, in.fd, buffer.data(), want, context);
+    if (n == 0) break;
+    out->write(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    moved += n;
+  }
+  out->sync();
+  out->close();
+  LedgerSource& source = ledger.sources[i];
+  if (copied > 0) source.grown = true;
+  source.copied += moved;
+  source.mark = mark_before(files, in.fd, source.copied, context);
+  ledger.new_log += moved;
+  write_ledger(files, ledger);
+  return true;
+}
+
+bool anything_to_carry(FileSystem& files, TrimmingLedger& ledger) {
+  for (const LedgerSource& source : ledger.sources)
+    if (size_of(files, source.name) > source.copied) return true;
+  return false;
+}
+
+// The log as it stands is moved aside to be carried first: what is to be
+// carried from elsewhere came after it.
+void move_log_before_the_rest(FileSystem& files, TrimmingLedger& ledger) {
+  const std::string& log = ledger.log_name;
+  if (size_of(files, log) < 0) return;
+  const std::string aside = free_aside_name(files, ledger);
+  ledger.sources.insert(ledger.sources.begin(), {aside, 0});
+  write_ledger(files, ledger);
+  int r = files.rename_no_replace(log, aside);
+  if (r != -ENOENT) check(r, renaming(log, aside));
+  sync_directory(files, renaming(log, aside));
+}
+
+// Puts the new log under the log's name, every source carried into it first.
+// A log the board has begun since is never replaced: it is moved aside and
+// its bytes go after ours.
+void place_new_log(FileSystem& files, TrimmingLedger& ledger) {
+  const std::string log = ledger.log_name;
+  if (ledger.new_log > 0 && !exists(files, kNewLogTemp)) {
+    // Put in place before the record could say so: only that rename takes it.
+    ledger.new_log = 0;
+    write_ledger(files, ledger);
+  }
+  // Without a new log of ours to put first, the log as it stands is first.
+  if (ledger.new_log == 0 && anything_to_carry(files, ledger))
+    move_log_before_the_rest(files, ledger);
+  for (int round = 0;; ++round) {
+    for (std::size_t i = 0; i < ledger.sources.size();)
+      if (carry(files, ledger, i)) ++i;
+    if (ledger.new_log == 0) {
+      // Bytes no record accounts for, of a copy cut short: in their sources.
+      if (exists(files, kNewLogTemp))
+        check(files.unlink(kNewLogTemp), step_on("Deleting", kNewLogTemp));
       return;
     }
-    check(files.rename_no_replace(log_name, kBoardLogAside));
+    int r = files.rename_no_replace(kNewLogTemp, log);
+    if (r == 0) {
+      sync_directory(files, renaming(kNewLogTemp, log));
+      ledger.new_log = 0;
+      write_ledger(files, ledger);
+      return;
+    }
+    if (r != -EEXIST) check(r, renaming(kNewLogTemp, log));
+    if (round == kMostRounds) check(-EBUSY, renaming(kNewLogTemp, log));
+    size_of(files, log);
+    const std::string aside = free_aside_name(files, ledger);
+    ledger.sources.push_back({aside, 0});
+    write_ledger(files, ledger);
+    r = files.rename_no_replace(log, aside);
+    if (r != -ENOENT) check(r, renaming(log, aside));
+    sync_directory(files, renaming(log, aside));
   }
+}
+
+// Where the file system renames by a link and a removal, a rename cut short
+// between the two leaves one file under both names: finished here, before
+// the other name could be taken for a file of its own.
+void finish_half_renames(FileSystem& files, TrimmingLedger& ledger) {
+  auto finish = [&](const std::string& from, const std::string& to) {
+    if (!exists(files, from) || !exists(files, to)) return;
+    int r = files.rename_no_replace(from, to);
+    if (r != -EEXIST) check(r, renaming(from, to));
+  };
+  const std::string& log = ledger.log_name;
+  if (ledger.phase == Phase::splitting) finish(log, kBackupName);
+  finish(kNewLogTemp, log);
+  if (!ledger.sources.empty()) finish(log, ledger.sources.back().name);
+}
+
+// The one way trimming opens a file to read (LOG.BAK among them).
+std::unique_ptr<LineReader> open_to_read(FileSystem& files, const std::string& name) {
+  int err = 0;
+  std::unique_ptr<LineReader> file = LineReader::open(files, name, err);
+  if (!file) fail_with_errno(err, step_on("Reading", name));
+  return file;
+}
+
+std::string first_line_of(FileSystem& files, const std::string& name) {
+  std::unique_ptr<LineReader> file = open_to_read(files, name);
+  return file->at_end() ? std::string() : std::string(file->read_line());
+}
+
+// The month archive: an archive of that name of the same month and year is
+// added to; one of another (ten years before) is kept under a new name.
+// Recorded before a byte is written to it.
+void choose_archive(Screen& screen, FileSystem& files, TrimmingLedger& ledger,
+                    std::string_view first) {
+  ledger.archive = archive_name(first, ledger.log_name);
+  ledger.archive_before = 0;
+  long size = size_of(files, ledger.archive);
+  if (size >= 0) {
+    if (first_line_of(files, ledger.archive).substr(0, 4) == first.substr(0, 4)) {
+      ledger.archive_before = size;
+    } else {
+      const std::string kept = keep_under_new_name(files, ledger.archive);
+      tab_to(screen, 20);
+      put_text(screen, ledger.archive + " IS OF ANOTHER MONTH.  KEPT AS " + kept + ".",
+               Sep::newline);
+    }
+  }
+  write_ledger(files, ledger);
 }
 
 // The lines read, and every tenth of them drawn by the counter, if any.
@@ -146,28 +305,18 @@ std::size_t copy_month_lines_held(std::string_view held, OutputFile& out,
   return begin;
 }
 
-std::unique_ptr<LineReader> open_backup(FileSystem& files) {
-  int err = 0;
-  std::unique_ptr<LineReader> backup = LineReader::open(files, kBackupName, err);
-  if (!backup) fail_with_errno(err);
-  return backup;
-}
-
 // Copies LOG.BAK: the analysed month to its archive, the rest to the new log
-// under its temporary name; every tenth line is counted on the screen, if
-// any. Returns whether there is a new log.
-bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name) {
-  std::unique_ptr<LineReader> backup = open_backup(files);
+// under its temporary name; every tenth line is counted on the screen when
+// `counting`. Returns the bytes of LOG.BAK copied.
+long split_backup(Screen& screen, bool counting, FileSystem& files, TrimmingLedger& ledger) {
+  std::unique_ptr<LineReader> backup = open_to_read(files, kBackupName);
   const std::string first(backup->read_line());
   float first_month = field_value(first, 3, 4);
-  const std::string archive = archive_name(first, log_name);
-  std::unique_ptr<OutputFile> out = OutputFile::create(files, archive);
+  if (ledger.archive.empty()) choose_archive(screen, files, ledger, first);
+  std::unique_ptr<OutputFile> out =
+      OutputFile::append_after(files, ledger.archive, ledger.archive_before);
   std::optional<ProgressCounter> counter;
-  if (screen)
-    counter.emplace(*screen, [screen](long count) {
-      move_cursor(*screen, 25, 45);
-      put_number(*screen, static_cast<double>(count), Sep::stay);
-    });
+  if (counting) counter.emplace(screen, [&screen](long count) { draw_line_count(screen, count); });
   LineCount count{1, counter ? &*counter : nullptr};
 
   out->write_line(first);
@@ -190,6 +339,7 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
         if (after_ctrl_z && to_archive && line.empty()) continue;  // nothing to keep
         if (to_archive && (after_ctrl_z || starts_next_month(line))) {
           to_archive = false;
+          out->sync();
           out->close();
           out = OutputFile::create(files, kNewLogTemp);
         }
@@ -205,26 +355,128 @@ bool split_backup(Screen* screen, FileSystem& files, const std::string& log_name
     throw;
   }
   if (counter) counter->draw_pending();
-  // The new log must be whole on disk before the marker goes.
-  if (!to_archive) out->sync();
+  // Both must be whole on disk before the record says so.
+  out->sync();
   out->close();
+  const long copied = static_cast<long>(backup->offset());
   backup->close();
-  return !to_archive;
+  if (to_archive && exists(files, kNewLogTemp))
+    check(files.unlink(kNewLogTemp), step_on("Deleting", kNewLogTemp));
+  return copied;
 }
 
-void finish(Screen* counter, FileSystem& files, const std::string& log_name) {
-  if (split_backup(counter, files, log_name)) {
-    write_marker(files, log_name, kPlacing);
-    place_new_log(files, log_name);
+void split_and_place(Screen& screen, bool counting, FileSystem& files, TrimmingLedger& ledger) {
+  const long copied = split_backup(screen, counting, files, ledger);
+  std::erase_if(ledger.sources, [](const LedgerSource& s) { return s.name == kBackupName; });
+  ledger.sources.insert(ledger.sources.begin(),
+                        {kBackupName, copied, false, mark_of(files, kBackupName, copied)});
+  ledger.phase = Phase::placing;
+  ledger.archive.clear();
+  ledger.new_log = std::max(size_of(files, kNewLogTemp), 0L);
+  write_ledger(files, ledger);
+  place_new_log(files, ledger);
+  ledger.phase = Phase::done;
+  write_ledger(files, ledger);
+}
+
+// Moves the log to the backup name. An old backup is deleted first, and only
+// when all of it is known to be elsewhere; the rename never replaces a file.
+void move_log_to_backup(Screen& screen, FileSystem& files, TrimmingLedger& ledger) {
+  const long backup = size_of(files, kBackupName);
+  if (backup >= 0) {
+    tab_to(screen, 20);
+    put_text(screen, "LOG.BAK already exists.  Deleting old file.", Sep::newline);
+    LedgerSource* old = ledger.find(kBackupName);
+    if (old && (backup < old->copied || mark_of(files, kBackupName, old->copied) != old->mark)) {
+      std::erase_if(ledger.sources, [](const LedgerSource& s) { return s.name == kBackupName; });
+      old = nullptr;
+    }
+    if (old && (old->grown || backup > old->copied)) {
+      // The board writes into it through a descriptor it kept: it stays,
+      // under a name of ours, until it has been quiet for a run.
+      const std::string aside = free_aside_name(files, ledger);
+      old->name = aside;
+      write_ledger(files, ledger);
+      check(files.rename_no_replace(kBackupName, aside), renaming(kBackupName, aside));
+    } else {
+      std::erase_if(ledger.sources, [](const LedgerSource& s) { return s.name == kBackupName; });
+      check(files.unlink(kBackupName), step_on("Deleting", kBackupName));
+    }
   }
-  check(files.unlink(kTrimmingMarker));
+  // Written after the old backup is gone, so a LOG.BAK found with the marker
+  // is always the whole log of this trimming.
+  ledger.phase = Phase::splitting;
+  ledger.archive.clear();
+  ledger.new_log = 0;
+  write_ledger(files, ledger);
+  const std::string& log = ledger.log_name;
+  int r = files.rename_no_replace(log, kBackupName);
+  if (r < 0) {
+    try {
+      ledger.phase = Phase::done;
+      write_ledger(files, ledger);
+    } catch (const RunFailure&) {
+      // The next run finds the log untouched all the same.
+    }
+    check(r, renaming(log, kBackupName));
+  }
+  sync_directory(files, renaming(log, kBackupName));
 }
 
-std::string first_backup_line(FileSystem& files) {
-  int err = 0;
-  std::unique_ptr<LineReader> backup = LineReader::open(files, kBackupName, err);
-  if (!backup) fail_with_errno(err);
-  return backup->at_end() ? std::string() : std::string(backup->read_line());
+// Every file trimming will touch is a regular file, or nothing is renamed.
+void check_files_to_touch(FileSystem& files, const TrimmingLedger& ledger) {
+  const std::string& log = ledger.log_name;
+  if (size_of(files, log) < 0) check(-ENOENT, step_on("Trimming", log));
+  for (const std::string& name : {std::string(kBackupName), std::string(kNewLogTemp),
+                                  FileWrittenAside::temporary_name(kTrimmingMarker),
+                                  archive_name(first_line_of(files, log), log)})
+    size_of(files, name);
+  for (const LedgerSource& s : ledger.sources)
+    size_of(files, s.name);
+}
+
+// After a trimming that ended: what the board has added since to a file the
+// log was taken from is carried into the log, and a file of ours that has
+// been quiet since the last run, all of it in the log, is deleted.
+void settle(Screen& screen, FileSystem& files, TrimmingLedger& ledger) {
+  std::vector<std::string> grown;
+  bool changed = false;
+  for (auto it = ledger.sources.begin(); it != ledger.sources.end();) {
+    long size = size_of(files, it->name);
+    if (size < 0 || size < it->copied ||
+        (it->copied > 0 && mark_of(files, it->name, it->copied) != it->mark)) {
+      // Gone, or not the file copied: nothing of it to carry.
+      it = ledger.sources.erase(it);
+      changed = true;
+    } else if (size > it->copied) {
+      grown.push_back(it->name);
+      ++it;
+    } else if (it->name != kBackupName && !it->grown) {
+      check(files.unlink(it->name), step_on("Deleting", it->name));
+      it = ledger.sources.erase(it);
+      changed = true;
+    } else {
+      // LOG.BAK keeps the mark until the next trimming moves it aside.
+      if (it->name != kBackupName && it->grown) {
+        it->grown = false;
+        changed = true;
+      }
+      ++it;
+    }
+  }
+  if (grown.empty()) {
+    if (changed) write_ledger(files, ledger);
+    return;
+  }
+  const std::string& log = ledger.log_name;
+  ledger.phase = Phase::placing;
+  write_ledger(files, ledger);
+  place_new_log(files, ledger);
+  ledger.phase = Phase::done;
+  write_ledger(files, ledger);
+  set_colour(screen, 12, 0);
+  put_text(screen, "LINES THE BOARD ADDED TO " + grown.front() + " SINCE ARE NOW IN " + log + ".",
+           Sep::newline);
 }
 
 }  // namespace
@@ -249,37 +501,53 @@ void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
   move_cursor(screen, 25, 30);
   put_text(screen, "Reading line #", Sep::stay);
 
-  move_log_to_backup(screen, files, log_name);
-  finish(&screen, files, log_name);
+  TrimmingLedger ledger;
+  read_ledger(files, ledger);
+  ledger.log_name = log_name;
+  check_files_to_touch(files, ledger);
+  move_log_to_backup(screen, files, ledger);
+  split_and_place(screen, true, files, ledger);
 }
 
-void finish_interrupted_trimming(Screen& screen, FileSystem& files) {
-  if (!exists(files, kTrimmingMarker)) return;
-  int err = 0;
-  std::unique_ptr<LineReader> marker = LineReader::open(files, kTrimmingMarker, err);
-  if (!marker) fail_with_errno(err);
-  std::string log_name = marker->at_end() ? "" : std::string(marker->read_line());
-  std::string phase = marker->at_end() ? "" : std::string(marker->read_line());
-  marker->close();
-
-  if (phase != kPlacing && !exists(files, kBackupName)) {
-    // Cut short before the log was renamed: the log is as it was.
-    check(files.unlink(kTrimmingMarker));
-    return;
+bool finish_interrupted_trimming(Screen& screen, FileSystem& files) {
+  TrimmingLedger ledger;
+  if (!read_ledger(files, ledger)) return false;
+  if (ledger.new_log < 0) {
+    // A marker of an earlier version: the new log, if any, was whole, and a
+    // log the board began was moved aside under the first name.
+    ledger.new_log = ledger.phase == Phase::placing ? std::max(size_of(files, kNewLogTemp), 0L) : 0;
+    if (ledger.phase == Phase::placing && exists(files, kBoardLogAside))
+      ledger.sources.push_back({kBoardLogAside, 0});
   }
+  if (ledger.phase == Phase::done) {
+    settle(screen, files, ledger);
+    return false;
+  }
+  finish_half_renames(files, ledger);
+  if (ledger.phase == Phase::splitting && !exists(files, kBackupName)) {
+    // Cut short before the log was renamed: the log is as it was.
+    ledger.phase = Phase::done;
+    ledger.archive.clear();
+    write_ledger(files, ledger);
+    return false;
+  }
+  const std::string log = ledger.log_name;
   set_colour(screen, 12, 0);
-  put_text(screen, "THE LAST TRIMMING OF " + log_name + " WAS CUT SHORT.  FINISHING IT.",
-           Sep::newline);
-  if (phase == kPlacing) {
-    if (exists(files, kNewLogTemp)) place_new_log(files, log_name);
-    check(files.unlink(kTrimmingMarker));
+  put_text(screen, "THE LAST TRIMMING OF " + log + " WAS CUT SHORT.  FINISHING IT.", Sep::newline);
+  if (ledger.phase == Phase::splitting) {
+    split_and_place(screen, false, files, ledger);
   } else {
-    finish(nullptr, files, log_name);
+    place_new_log(files, ledger);
+    ledger.phase = Phase::done;
+    write_ledger(files, ledger);
   }
   put_text(screen,
-           "LOG.BAK HOLDS THE WHOLE OLD LOG, " + archive_name(first_backup_line(files), log_name) +
-               " ITS FIRST MONTH.",
+           "LOG.BAK HOLDS THE WHOLE OLD LOG, " +
+               archive_name(first_line_of(files, kBackupName), log) + " ITS FIRST MONTH.",
            Sep::newline);
+  put_text(screen, "THAT MONTH WAS ANALYSED BEFORE THE CUT; THE NEXT RUN TAKES THE NEXT ONE.",
+           Sep::newline);
+  return true;
 }
 
 }  // namespace pakstat

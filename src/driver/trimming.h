@@ -4,9 +4,11 @@
 // Nothing is lost at any point: from the rename on, LOG.BAK holds the whole
 // old log. The new log is built under a temporary name and put in place only
 // when complete, without replacing a log the board may have started meanwhile
-// (its lines are kept after the copied ones). A trimming cut short (the
-// process killed, the power gone) leaves a marker, and the next run finishes
-// it from LOG.BAK before anything else.
+// (its bytes go after the copied ones, as do those the board adds to LOG.BAK
+// through a descriptor it kept). Every step is recorded in the marker before
+// its effect is seen, so a trimming cut short (a fault, a kill, the power
+// gone) is finished by the next run from where it stopped, copying nothing
+// twice. An archive is added to or kept under a new name, never replaced.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,7 @@
 
 #include "console/file_system.h"
 #include "console/screen.h"
+#include "driver/trimming_ledger.h"
 
 namespace pakstat {
 
@@ -22,9 +25,9 @@ inline const char* const kBackupName = "LOG.BAK";
 // Work files. A report or month archive takes its name from the log's first
 // line ("PAKSTAT." or "LOG." and at most three characters), so these names
 // have longer extensions: no log can name its report or archive like them.
-inline const char* const kTrimmingMarker = "PAKSTAT.TRIM";     // trimming under way: log name
-inline const char* const kNewLogTemp = "PAKSTAT.NEWLOG";       // the new log, not yet in place
-inline const char* const kBoardLogAside = "PAKSTAT.BOARDLOG";  // a log the board began meanwhile
+inline const char* const kNewLogTemp = "PAKSTAT.NEWLOG";  // the new log, not yet in place
+// A log the board began meanwhile, moved aside; more of them get a number.
+inline const char* const kBoardLogAside = "PAKSTAT.BOARDLOG";
 
 // "LOG." and characters 2-4 of the log's first line; "_" is added to a name
 // that is one of the board's own files (LOG.BAK, the log, the settings).
@@ -36,7 +39,9 @@ std::string name_of_its_own(std::string name, const std::string& log_name);
 void trim_log(Screen& screen, FileSystem& files, const std::string& log_name);
 
 // Finishes a trimming that was cut short, telling the operator where the
-// lines are. Does nothing when none was.
-void finish_interrupted_trimming(Screen& screen, FileSystem& files);
+// lines are, and gives true: the run then ends. Otherwise carries into the
+// log what the board added to the files of the last trimming since, if
+// anything, and gives false.
+bool finish_interrupted_trimming(Screen& screen, FileSystem& files);
 
 }  // namespace pakstat

@@ -9,6 +9,7 @@
 #include "console/failure.h"
 #include "report/connect_totals.h"
 #include "report/file_transfers.h"
+#include "report/kept_report.h"
 #include "report/port_channel.h"
 #include "report/time_tables.h"
 #include "report/user_sort.h"
@@ -122,7 +123,9 @@ std::unique_ptr<TextFile> run_monthly_report(Screen& screen, Printer* printer, F
   put_text(screen, std::string_view(name).substr(std::min<std::size_t>(8, name.size())), Sep::stay);
   put_text(screen, "'", Sep::newline);
 
-  auto file = TextFile::create(files, name);
+  keep_report_of_another_month(screen, files, name, input.first_timestamp);
+  // Put in place whole when closed: until then the old report stays.
+  auto file = TextFile::create_aside(files, name);
   print_report(*file, Copy::file, input, state, screen);
   file->file().flush();
   if (printing_failed) {

@@ -45,6 +45,16 @@ class FaultyFileSystem : public FileSystem {
   }
   int exists(const std::string& name) override { return real_.exists(name); }
   int list(std::vector<std::string>& names) override { return real_.list(names); }
+  int file_info(int fd, FileInfo& info) override { return real_.file_info(fd, info); }
+  int name_info(const std::string& name, FileInfo& info) override {
+    return real_.name_info(name, info);
+  }
+  int truncate(int fd, long size) override {
+    return fault(kOther) ? -err_ : real_.truncate(fd, size);
+  }
+  int seek(int fd, long offset) override { return real_.seek(fd, offset); }
+  int lock(int fd) override { return real_.lock(fd); }
+  int sync_directory() override { return fault(kOther) ? -err_ : real_.sync_directory(); }
 
  private:
   bool fault(Kind kind) {

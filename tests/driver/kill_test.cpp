@@ -8,13 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "board_lines.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -39,25 +42,47 @@ class KillTest : public ::testing::Test, protected pakstat::ScratchDir {
         std::string("QX0BBS\r\nLOG.BB\r\n") + (remove ? "-1 " : " 0 ") + "\r\n 1 \r\n");
     put("LOG.BB", march_ + april_);
   }
-  // Starts the program in the board; kills it after `delay` unless negative.
-  int run(std::chrono::microseconds delay) {
+  // Starts the program in the board, its screen going to `out`.
+  pid_t start(const char* out = "/dev/null") {
     pid_t pid = fork();
     if (pid == 0) {
       if (chdir(path().c_str()) != 0) _exit(127);
       int null = open("/dev/null", O_RDWR);
+      int screen = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0666);
       dup2(null, 0);
-      dup2(null, 1);
+      dup2(screen, 1);
       dup2(null, 2);
       execl(PAKSTAT_BINARY, PAKSTAT_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
+    return pid;
+  }
+  static int wait_for(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+  // Runs the program in the board; kills it after `delay` unless negative.
+  int run(std::chrono::microseconds delay) {
+    pid_t pid = start();
     if (delay.count() >= 0) {
       std::this_thread::sleep_for(delay);
       kill(pid, SIGKILL);
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
+    return wait_for(pid);
+  }
+  // How long a whole run takes on a fresh board.
+  std::chrono::microseconds time_whole_run() {
+    fresh_board();
+    auto start_time = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(std::chrono::microseconds(-1)), 0);
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start_time);
+  }
+  // A trimming under way or cut short: its marker says so (the marker of
+  // one that ended stays, saying DONE).
+  bool trimming_pending() {
+    return has("PAKSTAT.TRIM") && get("PAKSTAT.TRIM").find("\r\nDONE\r\n") == std::string::npos;
   }
 
   std::string march_, april_, march_crlf_, april_crlf_;
@@ -85,19 +110,19 @@ TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
     auto span = std::max(whole - reading, whole * 3 / 10);
     int status = run(reading - span / 5 + span * 7 / 5 * k / kPoints);
     killed += WIFSIGNALED(status);
-    during_trimming += has("PAKSTAT.TRIM");
+    during_trimming += trimming_pending();
     std::string where = "killed at " + std::to_string(k) + "/" + std::to_string(kPoints);
     if (has("LOG.BAK")) {
       EXPECT_TRUE(get("LOG.BAK") == march_ + april_) << where;
     } else {
       EXPECT_TRUE(get("LOG.BB") == march_ + april_) << where;
     }
-    // The next run finishes what was cut short (and, being set to remove the
-    // analysed month, may go on to trim April as well).
+    // The next run finishes what was cut short and ends; a run killed before
+    // or after trimming leaves March or April to trim.
     ASSERT_EQ(run(std::chrono::microseconds(-1)), 0) << where;
     EXPECT_TRUE(get("LOG.603") == march_crlf_) << where;
     EXPECT_TRUE(get("LOG.BB") == april_crlf_ || get("LOG.604") == april_crlf_) << where;
-    EXPECT_FALSE(has("PAKSTAT.TRIM")) << where;
+    EXPECT_FALSE(trimming_pending()) << where;
   }
   // Where the kills land depends on the machine's speed at the time; that some
   // cut a trimming short is what makes the test worth its while.
@@ -106,3 +131,105 @@ TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board that writes a line every 200 microseconds while it runs: under
+// the log's name, or through a descriptor opened before the run.
+class RunningBoard {
+ public:
+  RunningBoard(const std::string& log, bool by_name) : log_(log), by_name_(by_name) {
+    if (!by_name_) kept_ = open(log_.c_str(), O_WRONLY | O_APPEND);
+    thread_ = std::thread([this] { write_lines(); });
+  }
+  // Stops the board; what it wrote, in order.
+  std::string stop() {
+    stop_ = true;
+    thread_.join();
+    if (kept_ >= 0) close(kept_);
+    return written_;
+  }
+
+ private:
+  void write_lines() {
+    for (int i = 0; !stop_; ++i) {
+      std::string line = "260425 1200B  cmd:R board " + std::to_string(i) + "\r\n";
+      int fd = by_name_ ? open(log_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666) : kept_;
+      if (fd >= 0 && write(fd, line.data(), line.size()) == static_cast<long>(line.size()))
+        written_ += line;
+      if (by_name_ && fd >= 0) close(fd);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  std::string log_;
+  bool by_name_;
+  int kept_ = -1;
+  std::atomic<bool> stop_{false};
+  std::string written_;
+  std::thread thread_;
+};
+
+}  // namespace
+
+// The board writing all the while, the run killed at many moments, then the
+// next run: every line of the log and every line the board wrote are once in
+// the archives or the log, in the order written.
+TEST_F(KillTest, EveryLineTheBoardWritesDuringAKilledTrimmingEndsUpOnce) {
+  const auto whole = time_whole_run();
+  const int kPoints = 12;
+  long written_lines = 0, pending = 0;
+  for (bool by_name : {true, false}) {
+    for (int k = 0; k < kPoints; ++k) {
+      fresh_board();
+      RunningBoard board(file("LOG.BB"), by_name);
+      run(whole * (k + 1) / kPoints);
+      const std::string written = board.stop();
+      written_lines += static_cast<long>(std::count(written.begin(), written.end(), '\n'));
+      pending += trimming_pending();
+      std::string where = std::string(by_name ? "by name" : "kept descriptor") + ", killed at " +
+                          std::to_string(k) + "/" + std::to_string(kPoints);
+      ASSERT_EQ(run(std::chrono::microseconds(-1)), 0) << where;
+      EXPECT_FALSE(trimming_pending()) << where;
+      EXPECT_TRUE(pakstat::board_lines(get("LOG.603") + get("LOG.604") + get("LOG.BB")) ==
+                  pakstat::board_lines(march_ + april_ + written))
+          << where;
+    }
+  }
+  std::printf("kills with the board writing: %d, board lines: %ld, trimmings cut short: %ld\n",
+              2 * kPoints, written_lines, pending);
+}
+
+// A second run started at many moments of the first says so and changes
+// nothing; the first trims as if alone.
+TEST_F(KillTest, ASecondRunDuringTheFirstEndsAtOnceAndChangesNothing) {
+  const auto whole = time_whole_run();
+  const std::string screen = path() + ".second";
+  const int kPoints = 15;
+  int refused = 0;
+  for (int k = 0; k < kPoints; ++k) {
+    fresh_board();
+    pid_t first = start();
+    std::this_thread::sleep_for(whole * k / kPoints);
+    int second = wait_for(start(screen.c_str()));
+    EXPECT_EQ(wait_for(first), 0) << k;
+    std::ifstream in(screen);
+    std::stringstream said;
+    said << in.rdbuf();
+    if (WEXITSTATUS(second) == 1) {
+      ++refused;
+      EXPECT_NE(said.str().find("ANOTHER PAKSTAT RUN IS USING THIS BOARD."), std::string::npos);
+      EXPECT_TRUE(get("LOG.603") == march_crlf_) << k;
+      EXPECT_TRUE(get("LOG.BB") == april_crlf_) << k;
+      EXPECT_FALSE(has("LOG.604")) << k;
+    } else {
+      // The first was over: the second took April, as a run after it does.
+      EXPECT_EQ(WEXITSTATUS(second), 0) << k;
+      EXPECT_TRUE(get("LOG.603") == march_crlf_) << k;
+      EXPECT_TRUE(get("LOG.604") == april_crlf_) << k;
+      EXPECT_TRUE(get("LOG.BAK") == april_crlf_) << k;
+    }
+  }
+  std::remove(screen.c_str());
+  EXPECT_GT(refused, kPoints / 2);
+  std::printf("second runs: %d, refused while the first ran: %d\n", kPoints, refused);
+}

@@ -1,0 +1,42 @@
+#include "report/kept_report.h"
+
+#include <cerrno>
+#include <memory>
+
+#include "console/failure.h"
+#include "console/file_written_aside.h"
+#include "console/text_file.h"
+
+namespace pakstat {
+namespace {
+
+// The year and month ("2603") of the "From" heading among the first lines.
+std::string month_of_report(LineReader& report) {
+  for (int i = 0; i < 12 && !report.at_end(); ++i) {
+    std::string_view line = report.read_line();
+    std::size_t from = line.find_first_not_of(' ');
+    if (from == std::string_view::npos) continue;
+    line.remove_prefix(from);
+    if (line.starts_with("From ")) return std::string(line.substr(5, 4));
+  }
+  return {};
+}
+
+}  // namespace
+
+void keep_report_of_another_month(Screen& screen, FileSystem& files, const std::string& name,
+                                  std::string_view first_timestamp) {
+  int err = 0;
+  std::unique_ptr<LineReader> report = LineReader::open(files, name, err);
+  if (!report) {
+    if (err == ENOENT) return;
+    fail_with_errno(err, step_on("Reading", name));
+  }
+  const std::string month = month_of_report(*report);
+  report->close();
+  if (!month.empty() && month == first_timestamp.substr(0, 4)) return;  // replaced whole
+  const std::string kept = keep_under_new_name(files, name);
+  put_text(screen, name + " IS OF ANOTHER MONTH.  KEPT AS " + kept + ".", Sep::newline);
+}
+
+}  // namespace pakstat
