@@ -1,6 +1,6 @@
 #include "report/month_exports.h"
 
-#include "console/failure.h"
+#include "console/file_written_aside.h"
 #include "console/text_file.h"
 #include "report/html_page.h"
 #include "report/month_figures.h"
@@ -9,19 +9,12 @@
 namespace pakstat {
 namespace {
 
-// A reader of the directory (a web server serving it) never sees half a
-// file: the bytes go to a temporary name, made durable, then renamed.
+// Written aside and renamed into place, so that a web server serving the
+// directory never hands out half a file.
 void write_in_place(FileSystem& files, const std::string& name, const std::string& bytes) {
-  const std::string temporary = name + ".tmp";
-  std::unique_ptr<OutputFile> file = OutputFile::create(files, temporary);
+  std::unique_ptr<FileWrittenAside> file = FileWrittenAside::create(files, name);
   file->write(bytes);
-  file->sync();
   file->close();
-  int err = files.rename(temporary, name);
-  if (err < 0) {
-    files.unlink(temporary);
-    throw RunFailure(errno_message(-err), "Renaming " + temporary + " to " + name);
-  }
 }
 
 void announce(Screen& screen, const std::string& name) {
