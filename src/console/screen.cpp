@@ -91,7 +91,7 @@ std::string Screen::row_text(int row) const {
 }
 
 void Screen::notify() {
-  if (listener_) listener_->changed(*this);
+  if (live_) listener_->changed(*this);
 }
 
 }  // namespace pakstat

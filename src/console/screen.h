@@ -33,7 +33,8 @@ class ScreenListener {
   virtual void scrolled_off(const ScreenRow& row) = 0;
   // clear_screen is about to blank everything.
   virtual void clearing(const Screen& screen) = 0;
-  // Something on the screen or the cursor changed.
+  // Something on the screen or the cursor changed; asked only of a listener
+  // that watches live.
   virtual void changed(const Screen& screen) = 0;
   // Whether changes are seen as they happen, not only when rows leave.
   virtual bool watches_live() const { return true; }
@@ -64,8 +65,11 @@ class Screen : public Sink {
   // The characters of a row, trailing blanks kept (80 bytes).
   std::string row_text(int row) const;
 
-  void set_listener(ScreenListener* listener) { listener_ = listener; }
-  bool watched_live() const { return listener_ && listener_->watches_live(); }
+  void set_listener(ScreenListener* listener) {
+    listener_ = listener;
+    live_ = listener_ && listener_->watches_live();
+  }
+  bool watched_live() const { return live_; }
 
  private:
   void next_row();
@@ -87,6 +91,7 @@ class Screen : public Sink {
   int fg_ = 7;
   int bg_ = 0;
   ScreenListener* listener_ = nullptr;
+  bool live_ = false;  // the listener is told of every change
 };
 
 // The console operations of the screen under the names the layouts use.
