@@ -17,14 +17,6 @@ void ErrorOutput::set_screen_colour(int fg, int bg) {
 
 namespace {
 
-// The parts as written on a sink without width: the text of a kept error.
-class TextCollector : public ByteOutput {
- public:
-  void write(std::string_view bytes) override { text.append(bytes); }
-  void close() override {}
-  std::string text;
-};
-
 void write_parts(Sink& sink, const LineError& error) {
   using Part = LineError::Part;
   for (const Part& part : error.parts) {
@@ -45,10 +37,11 @@ void write_parts(Sink& sink, const LineError& error) {
 }
 
 void keep(std::vector<RecordedLineError>& record, const LineError& error) {
-  TextCollector collected;
+  // The parts as written on a sink without width.
+  StringOutput collected;
   LineSink sink(collected, 0);
   write_parts(sink, error);
-  std::string& text = collected.text;
+  std::string text = collected.bytes();
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
     text.pop_back();
   record.push_back({error.lines_read, std::move(text)});

@@ -44,9 +44,12 @@ LineReader::LineReader(FileSystem& fs, int fd, std::string name)
       name_(std::move(name)),
       buffer_(kFileBufferBytes + kBlock, PageBuffer::Start::untouched) {}
 
+std::string LineReader::step() const {
+  return name_.empty() ? std::string() : step_on("Reading", name_);
+}
+
 void LineReader::fail(int err) const {
-  if (name_.empty()) fail_with_errno(err);
-  fail_with_errno(err, step_on("Reading", name_));
+  fail_with_errno(err, step());
 }
 
 LineReader::~LineReader() {
@@ -119,7 +122,7 @@ bool LineReader::resume_after_ctrl_z() {
 
 // Any line: one that needs a fill, ends at a Ctrl-Z or at the end of the file.
 std::string_view LineReader::read_line_in_full() {
-  if (at_end()) throw RunFailure(kInputPastEnd, {}, name_.empty() ? "" : step_on("Reading", name_));
+  if (at_end()) throw RunFailure(kInputPastEnd, {}, step());
   lfs_ = 0;
   std::size_t scanned = begin_;
   for (;;) {
@@ -155,11 +158,6 @@ int OutputFile::open_regular(FileSystem& fs, const std::string& name, int flags,
 
 std::unique_ptr<OutputFile> OutputFile::create(FileSystem& fs, const std::string& name) {
   int fd = open_regular(fs, name, O_WRONLY | O_CREAT | O_TRUNC, name);
-  return std::make_unique<OutputFile>(fs, fd, name);
-}
-
-std::unique_ptr<OutputFile> OutputFile::append(FileSystem& fs, const std::string& name) {
-  int fd = open_regular(fs, name, O_WRONLY | O_CREAT | O_APPEND, name);
   return std::make_unique<OutputFile>(fs, fd, name);
 }
 

@@ -87,6 +87,8 @@ class LineReader {
   static constexpr std::size_t kBlock = kMaskBytes;  // bytes searched at once
 
   bool fill();
+  // What a failure names as its step: reading the file, when it has a name.
+  std::string step() const;
   [[noreturn]] void fail(int err) const;
   // The buffer is not zeroed as it is made: a search past the bytes held
   // finds zeros there all the same.
@@ -149,8 +151,6 @@ class OutputFile : public ByteOutput {
  public:
   // Only a regular file is written: anything else ends the run.
   static std::unique_ptr<OutputFile> create(FileSystem& fs, const std::string& name);
-  // Opens a file to add to its end, creating it when there is none.
-  static std::unique_ptr<OutputFile> append(FileSystem& fs, const std::string& name);
   // Opens a file to add to it after its first `size` bytes, dropping any
   // after them: a copy cut short is then made again, never twice.
   static std::unique_ptr<OutputFile> append_after(FileSystem& fs, const std::string& name,

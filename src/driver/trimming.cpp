@@ -206,6 +206,13 @@ void place_new_log(FileSystem& files, TrimmingLedger& ledger) {
   }
 }
 
+// The new log put in place, and the trimming recorded as done.
+void place_new_log_and_finish(FileSystem& files, TrimmingLedger& ledger) {
+  place_new_log(files, ledger);
+  ledger.phase = Phase::done;
+  write_ledger(files, ledger);
+}
+
 // Where the file system renames by a link and a removal, a rename cut short
 // between the two leaves one file under both names: finished here, before
 // the other name could be taken for a file of its own.
@@ -261,11 +268,7 @@ struct LineCount {
   ProgressCounter* counter;
   long due = 10;
 
-  void add_one() { add_up_to(read + 1); }
-  void add_up_to(long n) {
-    show_every_tenth(counter, due, n);
-    read = n;
-  }
+  void add_one() { show_every_tenth(counter, due, ++read); }
 };
 
 // Copies the lines of the month from the lines `held`: those that end with
@@ -367,16 +370,14 @@ long split_backup(Screen& screen, bool counting, FileSystem& files, TrimmingLedg
 
 void split_and_place(Screen& screen, bool counting, FileSystem& files, TrimmingLedger& ledger) {
   const long copied = split_backup(screen, counting, files, ledger);
-  std::erase_if(ledger.sources, [](const LedgerSource& s) { return s.name == kBackupName; });
+  ledger.forget(kBackupName);
   ledger.sources.insert(ledger.sources.begin(),
                         {kBackupName, copied, false, mark_of(files, kBackupName, copied)});
   ledger.phase = Phase::placing;
   ledger.archive.clear();
   ledger.new_log = std::max(size_of(files, kNewLogTemp), 0L);
   write_ledger(files, ledger);
-  place_new_log(files, ledger);
-  ledger.phase = Phase::done;
-  write_ledger(files, ledger);
+  place_new_log_and_finish(files, ledger);
 }
 
 // Moves the log to the backup name. An old backup is deleted first, and only
@@ -388,7 +389,7 @@ void move_log_to_backup(Screen& screen, FileSystem& files, TrimmingLedger& ledge
     put_text(screen, "LOG.BAK already exists.  Deleting old file.", Sep::newline);
     LedgerSource* old = ledger.find(kBackupName);
     if (old && (backup < old->copied || mark_of(files, kBackupName, old->copied) != old->mark)) {
-      std::erase_if(ledger.sources, [](const LedgerSource& s) { return s.name == kBackupName; });
+      ledger.forget(kBackupName);
       old = nullptr;
     }
     if (old && (old->grown || backup > old->copied)) {
@@ -399,7 +400,7 @@ void move_log_to_backup(Screen& screen, FileSystem& files, TrimmingLedger& ledge
       write_ledger(files, ledger);
       check(files.rename_no_replace(kBackupName, aside), renaming(kBackupName, aside));
     } else {
-      std::erase_if(ledger.sources, [](const LedgerSource& s) { return s.name == kBackupName; });
+      ledger.forget(kBackupName);
       check(files.unlink(kBackupName), step_on("Deleting", kBackupName));
     }
   }
@@ -471,9 +472,7 @@ void settle(Screen& screen, FileSystem& files, TrimmingLedger& ledger) {
   const std::string& log = ledger.log_name;
   ledger.phase = Phase::placing;
   write_ledger(files, ledger);
-  place_new_log(files, ledger);
-  ledger.phase = Phase::done;
-  write_ledger(files, ledger);
+  place_new_log_and_finish(files, ledger);
   set_colour(screen, 12, 0);
   put_text(screen, "LINES THE BOARD ADDED TO " + grown.front() + " SINCE ARE NOW IN " + log + ".",
            Sep::newline);
@@ -537,9 +536,7 @@ bool finish_interrupted_trimming(Screen& screen, FileSystem& files) {
   if (ledger.phase == Phase::splitting) {
     split_and_place(screen, false, files, ledger);
   } else {
-    place_new_log(files, ledger);
-    ledger.phase = Phase::done;
-    write_ledger(files, ledger);
+    place_new_log_and_finish(files, ledger);
   }
   put_text(screen,
            "LOG.BAK HOLDS THE WHOLE OLD LOG, " +

@@ -32,6 +32,10 @@ LedgerSource* TrimmingLedger::find(const std::string& name) {
   return nullptr;
 }
 
+void TrimmingLedger::forget(const std::string& name) {
+  std::erase_if(sources, [&name](const LedgerSource& s) { return s.name == name; });
+}
+
 bool read_ledger(FileSystem& files, TrimmingLedger& ledger) {
   int err = 0;
   std::unique_ptr<LineReader> marker = LineReader::open(files, kTrimmingMarker, err);

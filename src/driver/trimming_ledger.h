@@ -41,6 +41,7 @@ struct TrimmingLedger {
   std::vector<LedgerSource> sources;
 
   LedgerSource* find(const std::string& name);
+  void forget(const std::string& name);
 };
 
 // False when there is no marker.

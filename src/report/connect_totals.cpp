@@ -50,29 +50,49 @@ void summary_line(Sink& sink, std::string_view label, float value) {
 
 }  // namespace
 
+ConnectTotals connect_totals(const AnalysisState& state, float total_connects) {
+  ConnectTotals t;
+  t.minutes = sum_over_users(state, connect_minutes);
+  t.users = static_cast<float>(state.NUSERS - 5);
+  // The remainder keeps the sign of the total, while the hours are floored.
+  t.hours = std::floor(t.minutes / 60);
+  t.rest_minutes = std::fmod(std::nearbyint(t.minutes), 60.0f) + 0.0f;  // + 0 turns -0 into 0
+  t.per_connect = average(t.minutes, total_connects);
+  t.per_user = average(t.minutes, t.users);
+  return t;
+}
+
+MessageSummary message_summary(const AnalysisState& state) {
+  MessageSummary m;
+  m.killed = sum_over_users(state, msgs_killed);
+  m.untagged = sum_over_users(state, msgs_sent_s);
+  m.private_ = sum_over_users(state, msgs_sent_sp);
+  m.nts = sum_over_users(state, msgs_sent_st);
+  m.bulletin = sum_over_users(state, msgs_sent_sb);
+  m.forwarded = sum_over_users(state, msgs_forwarded);
+  m.handled = m.untagged + m.private_ + m.nts + m.bulletin + m.forwarded;
+  return m;
+}
+
 void print_connect_totals(Sink& sink, const AnalysisState& state, long lines_read,
                           float total_connects) {
   end_line(sink);
   end_line(sink);
-  float minutes = sum_over_users(state, connect_minutes);
-  float users = static_cast<float>(state.NUSERS - 5);
+  const ConnectTotals t = connect_totals(state, total_connects);
 
-  totals_value(sink, "Total System Connect Time", 38, "#####", minutes);
+  totals_value(sink, "Total System Connect Time", 38, "#####", t.minutes);
   tab_to(sink, 46);
   put_text(sink, "minutes", Sep::stay);
-  // The remainder keeps the sign of the total, while the hours are floored.
   put_text(sink, " (", Sep::stay);
-  put_number(sink, std::floor(minutes / 60), Sep::stay);
+  put_number(sink, t.hours, Sep::stay);
   put_text(sink, "Hours,", Sep::stay);
-  float rest = std::fmod(std::nearbyint(minutes), 60.0f) + 0.0f;  // + 0 turns -0 into 0
-  put_number(sink, rest, Sep::stay);
+  put_number(sink, t.rest_minutes, Sep::stay);
   put_text(sink, "Minutes )", Sep::newline);
 
-  totals_line(sink, "Average Time per Connect", 38, "###.#", average(minutes, total_connects),
-              "minutes");
-  totals_line(sink, "Average User Connect Time", 38, "###.#", average(minutes, users), "minutes");
+  totals_line(sink, "Average Time per Connect", 38, "###.#", t.per_connect, "minutes");
+  totals_line(sink, "Average User Connect Time", 38, "###.#", t.per_user, "minutes");
   totals_line(sink, "Total Log Records Read:", 37, "######", static_cast<double>(lines_read), "");
-  totals_line(sink, "Total Number of Users", 38, "#####", users, "");
+  totals_line(sink, "Total Number of Users", 38, "#####", t.users, "");
   totals_line(sink, "System Off Line", 38, "#####", state.OFFMIN, "minutes");
   totals_line(sink, "System Off Line", 38, "#####", state.OFFCNT, "times");
   form_feed(sink);
@@ -80,20 +100,14 @@ void print_connect_totals(Sink& sink, const AnalysisState& state, long lines_rea
 
 void print_message_summary(Sink& sink, const AnalysisState& state) {
   end_line(sink);
-  float killed = sum_over_users(state, msgs_killed);
-  float s = sum_over_users(state, msgs_sent_s);
-  float sp = sum_over_users(state, msgs_sent_sp);
-  float st = sum_over_users(state, msgs_sent_st);
-  float sb = sum_over_users(state, msgs_sent_sb);
-  float forwarded = sum_over_users(state, msgs_forwarded);
-
-  summary_line(sink, "Total Messages Handled", s + sp + st + sb + forwarded);
-  summary_line(sink, "Untagged Messages Handled", s);
-  summary_line(sink, "Private Messages Handled", sp);
-  summary_line(sink, "Bulletin Messages Handled", sb);
-  summary_line(sink, "NTS Messages Handled", st);
-  summary_line(sink, "Total Messages Killed", killed);
-  summary_line(sink, "Total Messages Forwarded", forwarded);
+  const MessageSummary m = message_summary(state);
+  summary_line(sink, "Total Messages Handled", m.handled);
+  summary_line(sink, "Untagged Messages Handled", m.untagged);
+  summary_line(sink, "Private Messages Handled", m.private_);
+  summary_line(sink, "Bulletin Messages Handled", m.bulletin);
+  summary_line(sink, "NTS Messages Handled", m.nts);
+  summary_line(sink, "Total Messages Killed", m.killed);
+  summary_line(sink, "Total Messages Forwarded", m.forwarded);
   form_feed(sink);
 }
 

@@ -4,6 +4,7 @@
 
 #include "analysis/line_context.h"
 #include "console/number_format.h"
+#include "report/connect_totals.h"
 #include "report/time_tables.h"
 
 namespace pakstat {
@@ -26,13 +27,6 @@ DayHourFigures day_hour_figures(const DayHourTable& table, int days) {
     f.day_totals.push_back(row_total);
   }
   return f;
-}
-
-float sum_over_users(const AnalysisState& state, int field) {
-  float sum = 0;
-  for (int u = 1; u <= state.NUSERS; ++u)
-    sum += state.USER[u][field];
-  return sum;
 }
 
 std::string trimmed(const std::string& text) {
@@ -68,24 +62,25 @@ MonthFigures month_figures(const ReportInput& input, const AnalysisState& state)
   f.connects = day_hour_figures(state.CONN, days);
   f.forwards = day_hour_figures(state.FWDS, days);
 
-  // As the connect totals work them out.
-  f.connect_minutes = sum_over_users(state, connect_minutes);
-  f.users = static_cast<float>(state.NUSERS - 5);
-  f.connect_hours = std::floor(f.connect_minutes / 60);
-  f.connect_rest_minutes = std::fmod(std::nearbyint(f.connect_minutes), 60.0f) + 0.0f;
-  f.average_per_connect = f.connects.total == 0 ? 0.0f : f.connect_minutes / f.connects.total;
-  f.average_per_user = f.users == 0 ? 0.0f : f.connect_minutes / f.users;
+  // As the connect totals and the message summary work them out.
+  const ConnectTotals totals = connect_totals(state, f.connects.total);
+  f.connect_minutes = totals.minutes;
+  f.users = totals.users;
+  f.connect_hours = totals.hours;
+  f.connect_rest_minutes = totals.rest_minutes;
+  f.average_per_connect = totals.per_connect;
+  f.average_per_user = totals.per_user;
   f.off_line_minutes = state.OFFMIN;
   f.off_line_times = state.OFFCNT;
 
-  f.msgs_killed = sum_over_users(state, msgs_killed);
-  f.msgs_untagged = sum_over_users(state, msgs_sent_s);
-  f.msgs_private = sum_over_users(state, msgs_sent_sp);
-  f.msgs_nts = sum_over_users(state, msgs_sent_st);
-  f.msgs_bulletin = sum_over_users(state, msgs_sent_sb);
-  f.msgs_forwarded = sum_over_users(state, msgs_forwarded);
-  f.msgs_handled =
-      f.msgs_untagged + f.msgs_private + f.msgs_nts + f.msgs_bulletin + f.msgs_forwarded;
+  const MessageSummary summary = message_summary(state);
+  f.msgs_killed = summary.killed;
+  f.msgs_untagged = summary.untagged;
+  f.msgs_private = summary.private_;
+  f.msgs_nts = summary.nts;
+  f.msgs_bulletin = summary.bulletin;
+  f.msgs_forwarded = summary.forwarded;
+  f.msgs_handled = summary.handled;
 
   f.port_connects = state.PCCON;
   f.port_minutes = state.PCTIM;
