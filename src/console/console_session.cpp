@@ -48,12 +48,12 @@ std::string terminal_too_small_message(int columns, int rows) {
 std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std::string& error) {
   signal(SIGPIPE, SIG_IGN);
   bool terminal = drawable_terminal(out_fd);
-  winsize ws{};
-  // A terminal that does not tell its size (0 x 0) is taken as big enough.
-  if (terminal && ioctl(out_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
-      (ws.ws_col < Screen::kColumns || ws.ws_row < Screen::kRows)) {
-    error = terminal_too_small_message(ws.ws_col, ws.ws_row);
-    return nullptr;
+  if (terminal) {
+    const auto [columns, rows] = terminal_size(out_fd);
+    if (window_too_small(columns, rows)) {
+      error = terminal_too_small_message(columns, rows);
+      return nullptr;
+    }
   }
   std::unique_ptr<ConsoleSession> s(new ConsoleSession(out_fd));
   if (!terminal) {

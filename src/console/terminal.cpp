@@ -102,8 +102,7 @@ void TerminalRenderer::frame(double now) {
     drawn_valid_ = false;
     if (options_.size) {
       auto [columns, rows] = options_.size();
-      // A terminal that does not tell its size is taken as big enough.
-      too_small_ = columns > 0 && rows > 0 && (columns < Screen::kColumns || rows < Screen::kRows);
+      too_small_ = window_too_small(columns, rows);
       if (too_small_) {
         // Drawn into a small window the screen would wrap into itself; the
         // run goes on, and the whole screen is drawn once the window fits.

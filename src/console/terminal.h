@@ -81,6 +81,12 @@ std::string terminal_restore_bytes(bool colour);
 // the row after the program's own (its row when at column 1).
 std::string terminal_hand_back_bytes(bool colour, int rows, int cursor_row, int cursor_column);
 
+// Whether a window of columns x rows is too small for the screen; one that
+// does not tell its size (0 x 0) is taken as big enough.
+inline bool window_too_small(int columns, int rows) {
+  return columns > 0 && rows > 0 && (columns < Screen::kColumns || rows < Screen::kRows);
+}
+
 // The one line shown while the window is smaller than the screen, no wider
 // than the window.
 std::string window_too_small_line(int columns, int rows);
