@@ -1,9 +1,9 @@
-#include "report/bar_chart.h"
+#include "web/bar_chart.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "report/html_text.h"
+#include "web/html_text.h"
 
 namespace pakstat {
 namespace {

@@ -1,10 +1,9 @@
-#include "report/month_exports.h"
+#include "web/month_exports.h"
 
 #include "console/file_written_aside.h"
 #include "console/text_file.h"
-#include "report/html_page.h"
-#include "report/month_figures.h"
-#include "report/month_index.h"
+#include "web/month_index.h"
+#include "web/month_page.h"
 
 namespace pakstat {
 namespace {
@@ -40,16 +39,12 @@ std::string data_file_name(const std::string& report_name) {
 }
 
 void write_month_exports(Screen& screen, FileSystem& files, const ExportChoice& choice,
-                         const ReportInput& input, const AnalysisState& state,
-                         const std::vector<RecordedLineError>& line_errors,
-                         const SettingsUsed& settings) {
+                         const Month& month, const SettingsUsed& settings) {
   if (!choice.page && !choice.data) return;
-  const MonthFigures figures = month_figures(input, state);
-  write_announced(screen, files, data_file_name(figures.report_name),
-                  month_data_json(figures, line_errors, settings));
+  write_announced(screen, files, data_file_name(month.report_name),
+                  month_data_json(month, settings));
   if (!choice.page) return;
-  write_announced(screen, files, page_file_name(figures.report_name),
-                  month_page_html(figures, line_errors));
+  write_announced(screen, files, page_file_name(month.report_name), month_page_html(month));
   write_announced(screen, files, kIndexPageName, month_index_html(files));
 }
 

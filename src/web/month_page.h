@@ -4,16 +4,13 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "analysis/line_errors.h"
-#include "report/month_figures.h"
+#include "month/month.h"
 
 namespace pakstat {
 
 inline const char* const kIndexPageName = "PAKSTAT.html";
 
-std::string month_page_html(const MonthFigures& figures,
-                            const std::vector<RecordedLineError>& line_errors);
+std::string month_page_html(const Month& month);
 
 }  // namespace pakstat

@@ -3,14 +3,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "analysis/line_errors.h"
-#include "analysis/state.h"
 #include "console/file_system.h"
 #include "console/screen.h"
-#include "report/json_data.h"
-#include "report/report.h"
+#include "month/month.h"
+#include "web/month_data.h"
 
 namespace pakstat {
 
@@ -25,10 +22,8 @@ std::string page_file_name(const std::string& report_name);
 std::string data_file_name(const std::string& report_name);
 
 // Writes what `choice` asks for, each file under a temporary name renamed
-// into place, and names each on the screen. The state is as the report left it.
+// into place, and names each on the screen.
 void write_month_exports(Screen& screen, FileSystem& files, const ExportChoice& choice,
-                         const ReportInput& input, const AnalysisState& state,
-                         const std::vector<RecordedLineError>& line_errors,
-                         const SettingsUsed& settings);
+                         const Month& month, const SettingsUsed& settings);
 
 }  // namespace pakstat
