@@ -48,8 +48,9 @@ class FileSystem {
   virtual int sync_directory() = 0;
 };
 
-// A part of a file name taken from a log line, made safe to use as one: it
-// can name no other directory.
+// A part of a file name taken from a log line, made safe to use as one:
+// every byte but an ASCII letter or digit becomes "_", so the name can name
+// no other directory and needs no quoting in a shell.
 std::string safe_name_part(std::string_view text);
 
 // The real file system, with relative names taken from one directory.
