@@ -170,8 +170,9 @@ std::unique_ptr<OutputFile> OutputFile::append_after(FileSystem& fs, const std::
   return std::make_unique<OutputFile>(fs, fd, name);
 }
 
-std::unique_ptr<TextFile> TextFile::create_aside(FileSystem& fs, const std::string& name) {
-  return std::make_unique<TextFile>(FileWrittenAside::create(fs, name));
+std::unique_ptr<TextFile> TextFile::create_aside(FileSystem& fs, const std::string& name,
+                                                 ControlBytes controls) {
+  return std::make_unique<TextFile>(FileWrittenAside::create(fs, name), controls);
 }
 
 void OutputFile::fail(int err) const {
@@ -183,10 +184,11 @@ OutputFile::OutputFile(FileSystem& fs, int fd, std::string name)
 
 OutputFile::~OutputFile() {
   if (fd_ < 0) return;
-  // Left as far as it was written; a failure here has already been shown.
+  // Left as far as it was written; a failure here has already been shown,
+  // or the run is already ending on one (out of memory among them).
   try {
     flush();
-  } catch (const RunFailure&) {
+  } catch (...) {
   }
   fs_.close(fd_);
 }

@@ -207,13 +207,14 @@ class OutputFile : public ByteOutput {
 // A text file as a sink: no width, CR LF line ends.
 class TextFile : public LineSink {
  public:
-  explicit TextFile(std::unique_ptr<OutputFile> file)
-      : LineSink(*file, 0), file_(std::move(file)) {}
+  explicit TextFile(std::unique_ptr<OutputFile> file, ControlBytes controls = ControlBytes::kept)
+      : LineSink(*file, 0, controls), file_(std::move(file)) {}
   static std::unique_ptr<TextFile> create(FileSystem& fs, const std::string& name) {
     return std::make_unique<TextFile>(OutputFile::create(fs, name));
   }
   // Written aside and put in place whole by close (see file_written_aside.h).
-  static std::unique_ptr<TextFile> create_aside(FileSystem& fs, const std::string& name);
+  static std::unique_ptr<TextFile> create_aside(FileSystem& fs, const std::string& name,
+                                                ControlBytes controls = ControlBytes::kept);
   OutputFile& file() { return *file_; }
   void close() { file_->close(); }
 
