@@ -31,6 +31,10 @@ class RunFailure : public std::runtime_error {
 
 // The operator's words for a system error number.
 std::string errno_message(int err);
+// The system's own words for it, shown under the operator's where those do
+// not tell which error it was ("Too many open files" under "Device I/O
+// error"); empty where they do.
+std::string system_words(int err);
 
 [[noreturn]] void fail_with_errno(int err);
 // The same, with the file and the step it failed at.
@@ -39,6 +43,8 @@ std::string errno_message(int err);
 // "Writing LOG.410:": the row shown before a failure's message.
 std::string step_on(const std::string& step, const std::string& file);
 
+inline const char* const kDeviceIoError = "Device I/O error";
+inline const char* const kOutOfMemory = "Out of memory";
 inline const char* const kInputPastEnd = "Input past end of file";
 inline const char* const kNotARegularFile = "Not a regular file";
 inline const char* const kDeviceFault = "Device fault";

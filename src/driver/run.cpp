@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "analysis/dispatch.h"
 #include "console/failure.h"
@@ -278,6 +279,9 @@ int run_program(Platform& platform, const RunOptions& options) {
     return 0;
   } catch (const RunFailure& failure) {
     return show_failure(platform.screen, platform.keyboard, failure);
+  } catch (const std::bad_alloc&) {
+    // Unwound like any failure: what was half written has gone with the run.
+    return show_failure(platform.screen, platform.keyboard, RunFailure(kOutOfMemory));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "console/failure.h"
+#include "driver/board_names.h"
 #include "driver/options.h"
 
 namespace pakstat {
@@ -31,6 +32,9 @@ class ItemReader {
   std::string_view rest_;
   bool pending_ = false;
 };
+
+const std::string kAnswerAnew = std::string("Delete ") + kSettingsFileName +
+                                " and run pakstat again to answer its questions anew.";
 
 bool starts_with_yes(std::string_view answer) {
   return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
@@ -64,14 +68,20 @@ void run_dialog(Screen& screen, Keyboard& keyboard, FileSystem& files, Settings&
     tab_to(screen, 27);
     s.callsign = ask_or_fail(screen, keyboard, "Callsign of BBS", unanswered);
 
-    end_line(screen);
-    tab_to(screen, 2);
-    s.log_file_name =
-        ask_or_fail(screen, keyboard, "Name of BBS log file (default is LOG.BB)", unanswered);
-    if (s.log_file_name.empty()) {
-      s.log_file_name = kDefaultLogName;
-      move_cursor(screen, cursor_row(screen) - 1, 44);
-      put_text(screen, kDefaultLogName, Sep::newline);
+    for (;;) {
+      end_line(screen);
+      tab_to(screen, 2);
+      s.log_file_name =
+          ask_or_fail(screen, keyboard, "Name of BBS log file (default is LOG.BB)", unanswered);
+      if (s.log_file_name.empty()) {
+        s.log_file_name = kDefaultLogName;
+        move_cursor(screen, cursor_row(screen) - 1, 44);
+        put_text(screen, kDefaultLogName, Sep::newline);
+      }
+      const std::string bad = bad_log_name(s.log_file_name);
+      if (bad.empty()) break;
+      tab_to(screen, 2);
+      put_text(screen, bad, Sep::newline);
     }
 
     end_line(screen);
@@ -170,11 +180,10 @@ bool read_settings_file(FileSystem& files, Settings& settings) {
     reader->close();
   } catch (const RunFailure& failure) {
     // A file cut short or unreadable is no reason to type a file by hand.
-    throw RunFailure(failure.what(),
-                     std::string("Delete ") + kSettingsFileName +
-                         " and run pakstat again to answer its questions anew.",
-                     step_on("Reading", kSettingsFileName));
+    throw RunFailure(failure.what(), kAnswerAnew, step_on("Reading", kSettingsFileName));
   }
+  const std::string bad = bad_log_name(settings.log_file_name);
+  if (!bad.empty()) throw RunFailure(bad, kAnswerAnew, step_on("Reading", kSettingsFileName));
   return true;
 }
 

@@ -349,11 +349,11 @@ std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
 }
 
 // Starts a second run after the n-th operation of the first, once the first
-// holds the board.
+// holds the board; with `deleting_lock`, the lock file is deleted first.
 class SecondRunAt : public FileSystemOver {
  public:
-  SecondRunAt(FileSystem& real, const ScratchDir& dir, long n)
-      : FileSystemOver(real), dir_(dir), n_(n) {}
+  SecondRunAt(FileSystem& real, const ScratchDir& dir, long n, bool deleting_lock)
+      : FileSystemOver(real), dir_(dir), n_(n), deleting_lock_(deleting_lock) {}
   int open(const std::string& a, int f, int m) override { return after(real_.open(a, f, m)); }
   long read(int fd, char* b, std::size_t s) override { return after(real_.read(fd, b, s)); }
   long write(int fd, const char* b, std::size_t s) override { return after(real_.write(fd, b, s)); }
@@ -387,6 +387,7 @@ class SecondRunAt : public FileSystemOver {
   }
   void second_run() {
     ran_ = true;
+    if (deleting_lock_) std::filesystem::remove(dir_.file(kLockName));
     const auto before = snapshot(dir_);
     PosixFileSystem files(dir_.path());
     Screen screen;
@@ -401,6 +402,7 @@ class SecondRunAt : public FileSystemOver {
   }
   const ScratchDir& dir_;
   long n_;
+  bool deleting_lock_;
   long count_ = 0;
   bool holding_ = false;
   int lock_fd_ = -1;
@@ -409,24 +411,28 @@ class SecondRunAt : public FileSystemOver {
 
 TEST_F(TrimmingTest, ASecondRunAtAnyPointOfTheFirstSaysSoAndChangesNothing) {
   const std::string original = log_lines("\n");
-  long points = 0;
-  for (long n = 1;; ++n) {
-    clear();
-    settings("LOG.BB", true);
-    put("LOG.BB", original);
-    UnsyncedFileSystem unsynced(*files_);
-    SecondRunAt second(unsynced, *this, n);
-    Screen screen;
-    EXPECT_EQ(run_on(second, screen), 0) << n;
-    if (!second.ran()) break;
-    ++points;
-    EXPECT_EQ(second.status, 1) << n;
-    EXPECT_TRUE(second.said_so) << n;
-    EXPECT_TRUE(second.changed_nothing) << n;
-    expect_trimmed(original, "second run at " + std::to_string(n));
+  // Deleting the lock file lets no second run in either.
+  for (bool deleting_lock : {false, true}) {
+    long points = 0;
+    for (long n = 1;; ++n) {
+      clear();
+      settings("LOG.BB", true);
+      put("LOG.BB", original);
+      UnsyncedFileSystem unsynced(*files_);
+      SecondRunAt second(unsynced, *this, n, deleting_lock);
+      Screen screen;
+      EXPECT_EQ(run_on(second, screen), 0) << n;
+      if (!second.ran()) break;
+      ++points;
+      EXPECT_EQ(second.status, 1) << n;
+      EXPECT_TRUE(second.said_so) << n;
+      EXPECT_TRUE(second.changed_nothing) << n;
+      expect_trimmed(original, "second run at " + std::to_string(n));
+    }
+    EXPECT_GT(points, 50);
+    std::printf("second runs tried%s: %ld\n", deleting_lock ? " with the lock file deleted" : "",
+                points);
   }
-  EXPECT_GT(points, 50);
-  std::printf("second runs tried: %ld\n", points);
 }
 
 TEST_F(TrimmingTest, AnArchiveOfTheSameMonthIsAddedToAndOneOfAnotherYearKept) {
