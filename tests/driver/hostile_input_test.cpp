@@ -208,7 +208,7 @@ TEST_F(HostileInput, EightBitBytesAreKeptAndControlBytesArePrintedAsDots) {
   };
   run_board(crlf({as_printed(first), eight_bit, as_printed(corrupted), as_printed(terminal)}), true,
             false);
-  const long page_breaks_of_a_clean_log = page_breaks(get("PAKSTAT..11"));
+  const long page_breaks_of_a_clean_log = page_breaks(get("PAKSTAT._11"));
 
   for (bool printing : {true, false}) {
     for (bool removing : {false, true}) {

@@ -441,9 +441,12 @@ TEST_F(TerminalRun, ARunInterruptedAtTheQuestionSaysOnceTheTerminalIsBackThatNot
   int status = run_on_terminal([&](int) { kill(pid_, SIGTERM); });
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 143);
-  EXPECT_TRUE(
-      output_.ends_with("\x1b[0m\x1b[25;1H\r\npakstat: interrupted; nothing was changed.\r\n"))
-      << output_.substr(output_.size() > 80 ? output_.size() - 80 : 0);
+  // The Enter typed after the signal may come back as an echo at the end.
+  const std::size_t said =
+      output_.find("\x1b[0m\x1b[25;1H\r\npakstat: interrupted; nothing was changed.\r\n");
+  ASSERT_NE(said, std::string::npos) << output_;
+  EXPECT_GT(said, output_.rfind("THE ABOVE"));
+  EXPECT_EQ(output_.find("pakstat: interrupted"), output_.rfind("pakstat: interrupted"));
   EXPECT_EQ(get("LOG.BB"), "261101 10001  cmd:R 1\r\n");
 }
 
