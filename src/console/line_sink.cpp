@@ -14,12 +14,16 @@ bool is_control(char c) {
 
 }  // namespace
 
+std::string controls_as_dots(std::string_view text) {
+  std::string shown(text);
+  std::replace_if(shown.begin(), shown.end(), is_control, '.');
+  return shown;
+}
+
 void LineSink::write(std::string_view text) {
   if (controls_ == ControlBytes::kept || std::none_of(text.begin(), text.end(), is_control))
     return put(text);
-  std::string shown(text);
-  std::replace_if(shown.begin(), shown.end(), is_control, '.');
-  put(shown);
+  put(controls_as_dots(text));
 }
 
 void LineSink::page_break() {

@@ -7,6 +7,7 @@
 
 #include "analysis/dispatch.h"
 #include "console/failure.h"
+#include "console/line_sink.h"
 #include "console/progress_counter.h"
 #include "driver/board_lock.h"
 #include "driver/month_test.h"
@@ -41,7 +42,8 @@ class Run {
     // Named from the first line, but never as one of the board's own files.
     const std::string report_name =
         name_of_its_own(report_file_name(run_.first_timestamp), settings_.log_file_name);
-    if (printer_) p_.printer_port.set_title(report_name);
+    // The spooler may print the job's name on a banner page.
+    if (printer_) p_.printer_port.set_title(controls_as_dots(report_name));
     read_month();
     ReportInput input{settings_.callsign, run_.first_timestamp, run_.last_timestamp, run_.year_text,
                       run_.lines_read,    run_.dates,           report_name};

@@ -112,6 +112,7 @@ struct Outcome {
   int status = -1;
   bool printing = false;
   std::string printer;
+  std::string job_title;
   std::string screen;  // every row shown
   // Where the line errors went.
   bool listed(const std::string& entry) const {
@@ -145,6 +146,7 @@ class HostileInput : public BoardFixture {
     out.status = run_program(platform);
     out.printing = printing;
     out.printer = printer.bytes();
+    out.job_title = printer.title();
     out.screen = history.with_last(screen);
     return out;
   }
@@ -231,6 +233,7 @@ TEST_F(HostileInput, EightBitBytesAreKeptAndControlBytesArePrintedAsDots) {
       // The screen shows the bytes as it always has, as glyphs.
       if (printing) {
         EXPECT_EQ(page_breaks(out.printer), page_breaks_of_a_clean_log + 1);
+        EXPECT_EQ(out.job_title, "PAKSTAT._11");
       } else {
         EXPECT_NE(out.screen.find(terminal.substr(11)), std::string::npos);
       }
@@ -241,6 +244,10 @@ TEST_F(HostileInput, EightBitBytesAreKeptAndControlBytesArePrintedAsDots) {
       }
     }
   }
+  // A name from the first line is the print job's title as well.
+  Outcome named = run_board("2\x1b" + first.substr(2) + "\n", true, false);
+  EXPECT_EQ(named.status, 0);
+  EXPECT_EQ(named.job_title, "PAKSTAT..11");
 }
 
 TEST_F(HostileInput, OddLineEndsEndTheLinesTheReaderRulesSay) {
