@@ -131,6 +131,8 @@ namespace {
 void fill_info(const struct stat& st, FileInfo& info) {
   info.regular = S_ISREG(st.st_mode);
   info.size = static_cast<long>(st.st_size);
+  info.device = static_cast<unsigned long long>(st.st_dev);
+  info.inode = static_cast<unsigned long long>(st.st_ino);
 }
 
 }  // namespace

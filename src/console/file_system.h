@@ -13,6 +13,9 @@ namespace pakstat {
 struct FileInfo {
   bool regular = false;  // a plain file: not a FIFO, device, directory or link
   long size = 0;
+  // Which file it is: another pair is another file, though under the same name.
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
 };
 
 // Each call returns a value >= 0 on success, or -errno.
