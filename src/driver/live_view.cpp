@@ -89,7 +89,7 @@ class LiveView : public DayWatch {
   void look_at_log() {
     FileInfo now;
     if (files_.name_info(setup_.log_name, now) < 0) {
-      if (log_) say(setup_.log_name + " is gone: waiting for it to come back");
+      if (log_) say(setup_.log_name + " is gone: waiting for a new one");
       log_.reset();
       return;
     }
@@ -99,15 +99,12 @@ class LiveView : public DayWatch {
       unread_ = static_cast<std::size_t>(now.size) > log_->bytes_read();
       return;
     }
-    const bool had_log = log_ != nullptr;
+    // A log gone a while is replaced, or back as it was.
+    const char* what = another ? " was replaced" : log_ ? " was cut shorter" : " is back";
     log_.reset();
     if (!open_log()) return;
     console_.watch(setup_.log_name);
-    if (had_log)
-      say(setup_.log_name + (another ? " was replaced" : " was cut shorter") +
-          ": read again from its first line");
-    else
-      say(setup_.log_name + " is back: read from its first line");
+    say(setup_.log_name + what + ": read again from its first line");
     unread_ = true;
   }
 
