@@ -11,6 +11,7 @@
 #include "console/failure.h"
 #include "console/file_system.h"
 #include "console/printer_spooler.h"
+#include "driver/board_owner.h"
 #include "driver/options.h"
 #include "driver/platform.h"
 #include "driver/run.h"
@@ -75,11 +76,13 @@ int main(int argc, char** argv) {
     pakstat::SteadyClock clock;
     pakstat::LpSpooler spooler;
     try {
+      pakstat::ProcessPrivileges privileges;
+      pakstat::run_as_board_owner(privileges);
       pakstat::PosixFileSystem files(".");
       pakstat::Platform platform{console->screen(), console->keyboard(), files, clock, spooler};
       status = pakstat::run_program(platform, command.options);
     } catch (const pakstat::RunFailure& failure) {
-      // The board's directory itself cannot be opened.
+      // The board's directory itself cannot be opened, or is not one to run in.
       status = pakstat::show_failure(console->screen(), console->keyboard(), failure);
     }
   }
