@@ -61,7 +61,7 @@ void fail_to_open(int err, const std::string& context) {
 std::string safe_name_part(std::string_view text) {
   std::string s(text);
   for (char& c : s)
-    if (c == '/' || c == '\0') c = '_';
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) c = '_';
   return s;
 }
 

@@ -96,8 +96,9 @@ int create_board_file(FileSystem& fs, const std::string& name, FileInfo* info = 
 // What the operator reads for a file of more names than one.
 inline const char* const kFileOfManyNames = "File has other names";
 
-// A part of a file name taken from a log line, made safe to use as one: it
-// can name no other directory.
+// A part of a file name taken from a log line, made safe to use as one:
+// every byte but an ASCII letter or digit becomes "_", so the name can name
+// no other directory and needs no quoting in a shell.
 std::string safe_name_part(std::string_view text);
 
 // The real file system, with relative names taken from one directory.

@@ -22,10 +22,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       return usage_error("unexpected argument '" + arg + "'");
     if (arg == "--") {
       options_end = true;
-    } else if (arg == "--help") {
+    } else if (arg == "--help" || arg == "-h") {
       result.action = CommandLine::Action::help;
       return result;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-V") {
       result.action = CommandLine::Action::version;
       return result;
     } else if (arg == "--html") {

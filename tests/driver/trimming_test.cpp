@@ -302,7 +302,12 @@ TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
 TEST(ArchiveName, TakesCharactersTwoToFourAndNamesNoFileTheBoardNeeds) {
   EXPECT_EQ(archive_name("920315 1000A", "LOG.BB"), "LOG.203");
   EXPECT_EQ(archive_name("9", "LOG.BB"), "LOG.");
-  EXPECT_EQ(archive_name("9../x", "LOG.BB"), "LOG..._");
+  // Only letters and digits from the line: no path, glob, blank or control byte.
+  EXPECT_EQ(archive_name("9../x", "LOG.BB"), "LOG.___");
+  EXPECT_EQ(archive_name("\r\r\r\r", "LOG.BB"), "LOG.___");
+  EXPECT_EQ(archive_name(" ** 01 1000", "LOG.BB"), "LOG.___");
+  EXPECT_EQ(archive_name("9\xe9\t1", "LOG.BB"), "LOG.__1");
+  EXPECT_EQ(archive_name("9aZ0", "LOG.BB"), "LOG.aZ0");
   EXPECT_EQ(archive_name("2BAK01 1000", "LOG.BB"), "LOG.BAK_");
   EXPECT_EQ(archive_name("9203", "LOG.203"), "LOG.203_");
   EXPECT_EQ(archive_name("9203", "LOG.203_"), "LOG.203");
@@ -464,24 +469,38 @@ TEST_F(TrimmingTest, AnArchiveOfTheSameMonthIsAddedToAndOneOfAnotherYearKept) {
   }
 }
 
-TEST_F(TrimmingTest, AReportOfAnotherYearIsKeptAndOneOfTheSameMonthReplacedWhole) {
-  const std::string old_report =
-      "\r\n    Log File Analysis for QX0BBS\r\n\r\n"
-      "    For the Month of March 2016\r\n\r\n"
-      "    From 160301 0900 to 160331 2359\r\n";
-  for (bool same_month : {false, true}) {
+// A report file is replaced only by the same month from the same first line.
+TEST_F(TrimmingTest, AReportOfAnotherMonthOrAnotherPartOfItIsKeptTheSameOneReplacedWhole) {
+  struct Case {
+    std::string from;  // the heading of the report there
+    std::string said;  // on the screen when it is kept
+  };
+  const std::vector<Case> cases = {
+      {"From 160301 0900 to 160331 2359",
+       "PAKSTAT.603 IS OF ANOTHER MONTH.  KEPT AS PAKSTAT.603.1."},
+      {"From 260301 0900 to 260309 2359",
+       "PAKSTAT.603 BEGINS AT 260301 0900.  KEPT AS PAKSTAT.603.1."},
+      {"From 260310 1000 to 260310 1030", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
     clear();
     settings("LOG.BB", false);
     put("LOG.BB", log_lines("\r\n"));
-    std::string there = old_report;
-    if (same_month) there.replace(there.find("From 16"), 7, "From 26");
+    const std::string there =
+        "\r\n    Log File Analysis for QX0BBS\r\n\r\n"
+        "    For the Month of March 2026\r\n\r\n    " +
+        c.from + "\r\n";
     put("PAKSTAT.603", there);
     Screen screen;
     EXPECT_EQ(run_on(*files_, screen), 0);
     EXPECT_NE(get("PAKSTAT.603").find("From 260310 1000"), std::string::npos);
-    EXPECT_EQ(has("PAKSTAT.603.1"), !same_month);
-    if (!same_month) {
+    if (c.said.empty()) {
+      EXPECT_FALSE(has("PAKSTAT.603.1"));
+      EXPECT_EQ(shown(screen).find("KEPT AS"), std::string::npos) << shown(screen);
+    } else {
       EXPECT_EQ(get("PAKSTAT.603.1"), there);
+      EXPECT_NE(shown(screen).find(c.said), std::string::npos) << shown(screen);
     }
     EXPECT_FALSE(has("PAKSTAT.603$"));
   }
