@@ -8,6 +8,7 @@
 #include "console/failure.h"
 #include "console/file_system.h"
 #include "console/live_console.h"
+#include "driver/board_owner.h"
 #include "driver/live_view.h"
 #include "driver/run.h"
 #include "driver/settings.h"
@@ -31,6 +32,8 @@ int run_live_program(const RunOptions& options) {
   Settings settings;
   bool have_settings = false;
   try {
+    ProcessPrivileges privileges;
+    run_as_board_owner(privileges);
     files = std::make_unique<PosixFileSystem>(".");
     have_settings = read_settings_file(*files, settings);
   } catch (const RunFailure& failure) {

@@ -93,7 +93,7 @@ class LiveView : public DayWatch {
       log_.reset();
       return;
     }
-    const bool another = now.device != opened_.device || now.inode != opened_.inode;
+    const bool another = !now.same_file(opened_);
     const bool shorter = log_ && static_cast<std::size_t>(now.size) < log_->bytes_read();
     if (log_ && !another && !shorter) {
       unread_ = static_cast<std::size_t>(now.size) > log_->bytes_read();
