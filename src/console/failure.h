@@ -16,10 +16,17 @@ class RunFailure : public std::runtime_error {
   // The file and the step, shown on the row before the message
   // ("Writing LOG.410:").
   const std::string& context() const { return context_; }
+  // What to do about it, shown on the row after the detail.
+  const std::string& hint() const { return hint_; }
+  RunFailure& add_hint(std::string hint) {
+    hint_ = std::move(hint);
+    return *this;
+  }
 
  private:
   std::string detail_;
   std::string context_;
+  std::string hint_;
 };
 
 // The operator's words for a system error number.
@@ -40,5 +47,6 @@ inline const char* const kDeviceIoError = "Device I/O error";
 inline const char* const kOutOfMemory = "Out of memory";
 inline const char* const kInputPastEnd = "Input past end of file";
 inline const char* const kNotARegularFile = "Not a regular file";
+inline const char* const kDeviceFault = "Device fault";
 
 }  // namespace pakstat

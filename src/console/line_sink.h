@@ -34,9 +34,6 @@ enum class ControlBytes {
   as_dots,  // text from the air that a printer or terminal would obey
 };
 
-// The text with each control byte as a dot.
-std::string controls_as_dots(std::string_view text);
-
 class LineSink : public Sink {
  public:
   static constexpr int kPrinterWidth = 130;

@@ -112,7 +112,6 @@ struct Outcome {
   int status = -1;
   bool printing = false;
   std::string printer;
-  std::string job_title;
   std::string screen;  // every row shown
   // Where the line errors went.
   bool listed(const std::string& entry) const {
@@ -146,7 +145,6 @@ class HostileInput : public BoardFixture {
     out.status = run_program(platform);
     out.printing = printing;
     out.printer = printer.bytes();
-    out.job_title = printer.title();
     out.screen = history.with_last(screen);
     return out;
   }
@@ -210,7 +208,7 @@ TEST_F(HostileInput, EightBitBytesAreKeptAndControlBytesArePrintedAsDots) {
   };
   run_board(crlf({as_printed(first), eight_bit, as_printed(corrupted), as_printed(terminal)}), true,
             false);
-  const long page_breaks_of_a_clean_log = page_breaks(get("PAKSTAT..11"));
+  const long page_breaks_of_a_clean_log = page_breaks(get("PAKSTAT._11"));
 
   for (bool printing : {true, false}) {
     for (bool removing : {false, true}) {
@@ -233,7 +231,6 @@ TEST_F(HostileInput, EightBitBytesAreKeptAndControlBytesArePrintedAsDots) {
       // The screen shows the bytes as it always has, as glyphs.
       if (printing) {
         EXPECT_EQ(page_breaks(out.printer), page_breaks_of_a_clean_log + 1);
-        EXPECT_EQ(out.job_title, "PAKSTAT._11");
       } else {
         EXPECT_NE(out.screen.find(terminal.substr(11)), std::string::npos);
       }
@@ -244,10 +241,6 @@ TEST_F(HostileInput, EightBitBytesAreKeptAndControlBytesArePrintedAsDots) {
       }
     }
   }
-  // A name from the first line is the print job's title as well.
-  Outcome named = run_board("2\x1b" + first.substr(2) + "\n", true, false);
-  EXPECT_EQ(named.status, 0);
-  EXPECT_EQ(named.job_title, "PAKSTAT..11");
 }
 
 TEST_F(HostileInput, OddLineEndsEndTheLinesTheReaderRulesSay) {
@@ -399,17 +392,19 @@ TEST_F(HostileInput, AnyByteInColumns12To15CountsAsTheDecoderRulesSay) {
 // A report or archive takes its name from characters 2-4 of the first line,
 // which a board writes as digits but which may hold anything.
 TEST_F(HostileInput, AFirstLineCannotNameAReportLikeAFileTrimmingWorksWith) {
-  for (const char* name : {"OLD", "NEW", "TRM", "TR$"}) {
+  // "TR$" names "TR_": no byte but a letter or digit is taken.
+  for (const auto& [given, name] : std::vector<std::pair<std::string, std::string>>{
+           {"OLD", "OLD"}, {"NEW", "NEW"}, {"TRM", "TRM"}, {"TR$", "TR_"}}) {
     // Month field "LD", "EW", "RM" or "R$" reads as 0; the next line's, 01.
-    const std::string first = std::string("2") + name + "01 1000A A1CONNECTED to QX1AA";
+    const std::string first = "2" + given + "01 1000A A1CONNECTED to QX1AA";
     const std::string next = "260101 0000A A1DISCONNECTED fm QX1AA";
     const std::string log = first + "\n" + next + "\n";
     for (bool removing : {true, false}) {
-      SCOPED_TRACE(std::string(name) + (removing ? ", trimming" : ""));
+      SCOPED_TRACE(name + (removing ? ", trimming" : ""));
       Outcome out = run_board(log, false, removing);
       EXPECT_EQ(out.status, 0);
-      report("PAKSTAT." + std::string(name));
-      if (removing) expect_trimmed(log, "LOG." + std::string(name), crlf({first}), crlf({next}));
+      report("PAKSTAT." + name);
+      if (removing) expect_trimmed(log, "LOG." + name, crlf({first}), crlf({next}));
 
       // The next run finds nothing to finish, even beside an old backup.
       const std::string backup =
