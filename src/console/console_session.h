@@ -35,6 +35,9 @@ class ConsoleSession {
   Keyboard& keyboard() { return *keyboard_; }
   // True when the screen is drawn on a terminal.
   bool on_terminal() const { return renderer_ != nullptr; }
+  // On a terminal, draws the screen now: what changed, or with `whole`
+  // every cell.
+  void present(bool whole);
 
   // The final frame, or the rest of the transcript; then the terminal is
   // handed back. Later calls do nothing; the destructor calls it too.
@@ -61,6 +64,9 @@ class ConsoleSession {
   std::unique_ptr<ListenerPair> listeners_;
   bool finished_ = false;
 };
+
+// Whether the screen would be drawn on fd: a terminal, and TERM not "dumb".
+bool drawable_terminal(int fd);
 
 // The message for a terminal of `columns` x `rows`, too small for the screen.
 std::string terminal_too_small_message(int columns, int rows);

@@ -247,5 +247,49 @@ TEST_F(UntrustedBoard, ALogNamedOnTheCommandLineIsTrimmedOnlyWhenItIsTheSettings
   EXPECT_EQ(get("board/LOG.BB"), kDecember);
 }
 
+// As root, where the monthly timer runs pakstat unless told otherwise.
+TEST_F(UntrustedBoard, RootRunsAsTheBoardsOwnerAndNotAtAllWhereOthersCanWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the run must start as root";
+  const unsigned user = 65534;  // nobody, whose primary group the password file gives
+  settings("LOG.BB");
+  put("board/LOG.BB", kLog);
+  put("other/secret", kLog);
+  ASSERT_EQ(::chmod(file("other/secret").c_str(), 0600), 0);
+  for (const auto& entry : fs::directory_iterator(board()))
+    ASSERT_EQ(::chown(entry.path().c_str(), user, user), 0);
+  ASSERT_EQ(::chown(board().c_str(), user, 0), 0);
+
+  // What only root may read is out of reach.
+  EXPECT_EQ(run("--log ../other/secret"), 1);
+  EXPECT_TRUE(shows("Permission denied\n--log ../other/secret\n")) << transcript();
+
+  ASSERT_EQ(run(), 0) << transcript();
+  EXPECT_EQ(get("board/LOG.611"), kNovember);
+  EXPECT_EQ(get("board/LOG.BB"), kDecember);
+  for (const char* name : {"LOG.BB", "LOG.BAK", "LOG.611", "PAKSTAT.611", "PAKSTAT.TRIM"}) {
+    struct stat st;
+    ASSERT_EQ(::stat((board() + "/" + name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_uid, user) << name;
+    EXPECT_EQ(st.st_gid, user) << name;  // not the directory's group
+  }
+
+  // A directory of root's that its group or others can write.
+  for (const mode_t mode : {0777, 0775, 01777}) {
+    fs::remove_all(board());
+    fs::create_directory(board());
+    settings("LOG.BB");
+    put("board/LOG.BB", kLog);
+    ASSERT_EQ(::chmod(board().c_str(), mode), 0);
+    const auto inside = snapshot(board());
+    EXPECT_EQ(run(), 1) << mode;
+    EXPECT_TRUE(
+        shows("Running in " + fs::canonical(board()).string() +
+              ":\nTHIS DIRECTORY IS WRITABLE BY OTHERS: PAKSTAT WILL NOT RUN THERE AS ROOT.\n"
+              "Hit any key to return to system\n"))
+        << mode << transcript();
+    EXPECT_EQ(snapshot(board()), inside) << mode;
+  }
+}
+
 }  // namespace
 }  // namespace pakstat
