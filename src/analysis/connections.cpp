@@ -97,7 +97,7 @@ void on_connect(LineContext& ctx) {
   User& user = state.users[x];
   state.users.set_task(x, task);
   if (index_in(e.port, 8)) user.connects_by_port[static_cast<std::size_t>(e.port)] += 1;
-  user.start = {e.time.day, e.time.hour, e.time.minute};
+  user.start = {e.time.day, e.time.hour, e.time.minute, e.port, e.channel};
 
   add_to(cell(state.connects, e.time.day, e.time.hour), 1);
   add_to(cell(state.port_connects, e.port, e.channel), 1);

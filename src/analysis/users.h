@@ -37,11 +37,13 @@ struct MessageCounts {
   float forwarded = 0;
 };
 
-// When the user's open connection began; all 0 when none is open.
+// When and where the user's open connection began; all 0 when none is open.
 struct ConnectionStart {
   float day = 0;
   float hour = 0;
   float minute = 0;
+  float port = 0;  // as the connect line gives them, shown or not
+  float channel = 0;
 };
 
 class UserTable;

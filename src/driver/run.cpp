@@ -3,20 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
-#include "analysis/dispatch.h"
 #include "console/failure.h"
+#include "console/interrupt_notice.h"
 #include "console/progress_counter.h"
 #include "driver/board_lock.h"
-#include "driver/month_test.h"
 #include "driver/settings.h"
-#include "driver/timestamp.h"
 #include "driver/trimming.h"
 #include "report/report.h"
 #include "web/month_exports.h"
 
 namespace pakstat {
 namespace {
+
+const char* const kPrintingOn =
+    "Printing is on in PAKSTAT.DAT: set a default printer, or run with --no-print.";
 
 class Run {
  public:
@@ -28,7 +30,10 @@ class Run {
     lock_ = std::make_unique<BoardLock>(p_.files);
     // The month of a trimming cut short was analysed before the cut; trimming
     // the next one now would archive a month still under way.
-    if (finish_interrupted_trimming(screen_, p_.files)) {
+    note_run_step(RunStep::trimming);
+    const bool finished = finish_interrupted_trimming(screen_, p_.files);
+    note_run_step(finished ? RunStep::trimmed : RunStep::unchanged);
+    if (finished) {
       set_colour(screen_, 7, 0);
       return;
     }
@@ -46,13 +51,23 @@ class Run {
                            run_.year_text,     run_.lines_read,      run_.dates,
                            report_name};
     const Month month = build_month(input, *state_, line_errors_);
-    report_ = run_monthly_report(screen_, printer_.get(), p_.files, month);
+    try {
+      report_ = run_monthly_report(screen_, printer_.get(), p_.files, month);
+    } catch (RunFailure& failure) {
+      if (failure.what() == std::string_view(kDeviceFault)) failure.add_hint(kPrintingOn);
+      throw;
+    }
     write_month_exports(
         screen_, p_.files, {options_.html, options_.json}, month,
         {settings_.log_file_name, settings_.remove_flag, settings_.printer_suppressed});
     if (settings_.removing()) {
+      // What followed a Ctrl-Z goes to the new log.
+      const bool whole_log = !next_month_found_ && !log_->resume_after_ctrl_z();
       close_files();
+      if (whole_log) say_whole_log_goes_to_archive();
+      note_run_step(RunStep::trimming);
       trim_log(screen_, p_.files, settings_.log_file_name);
+      note_run_step(RunStep::trimmed);
     }
     end_of_run();
   }
@@ -71,27 +86,26 @@ class Run {
   // A spooler that cannot take the job ends the run before the log is read,
   // as a printer off line would at its first line.
   void open_printer() {
-    p_.printer_port.check_ready();
+    try {
+      p_.printer_port.check_ready();
+    } catch (RunFailure& failure) {
+      failure.add_hint(kPrintingOn);
+      throw;
+    }
     printer_ = std::make_unique<Printer>(p_.printer_port);
   }
 
   void open_month() {
-    run_.first_line = std::string(log_->read_line());
+    if (log_->at_end())
+      throw RunFailure(kInputPastEnd,
+                       settings_.log_file_name + " is empty: there is nothing to analyse.",
+                       step_on("Reading", settings_.log_file_name));
+    start_month(run_, log_->read_line());
     close_files();
     run_.start_clock = p_.clock.seconds();
     int err = 0;
     log_ = LineReader::open(p_.files, settings_.log_file_name, err);
     if (!log_) fail_with_errno(err, step_on("Reading", settings_.log_file_name));
-
-    std::string_view first = run_.first_line;
-    run_.first_timestamp = std::string(first.substr(0, 11));
-    run_.last_timestamp = run_.first_timestamp;
-    run_.first_month = field_value(first, 3, 4);
-    run_.lines_read = 0;
-    run_.year_text = std::string(first.substr(0, 2));
-    run_.dates =
-        DateFields{field_value(first, 1, 2), field_value(first, 3, 4), field_value(first, 5, 6),
-                   field_value(first, 8, 9), field_value(first, 10, 11)};
 
     int row = 0, column = 0;
     if (settings_.printing_suppressed()) {
@@ -122,32 +136,9 @@ class Run {
     counter.draw_pending();
   }
 
-  // The road of every line: read, counted, checked against the line before
-  // it, tested for the following month, then handed to its handler.
   void read_lines(ErrorOutput& errors, ProgressCounter& counter) {
-    LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
-    Timestamp last(run_.last_timestamp);
-    const float first_month = run_.first_month;
-    long lines_read = run_.lines_read;
-    long counter_due = 10;
-    std::string_view line;
-    while (log_->next_line(line)) {
-      ++lines_read;
-      show_every_tenth(&counter, counter_due, lines_read);
-      // A line with the timestamp of the line before is in order and of the
-      // same month.
-      if (!last.same(line)) {
-        if (last.after(line))
-          report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
-        if (begins_following_month(first_month, line)) break;
-        last.assign(line);
-      }
-      ctx.lines_read = lines_read;
-      ctx.line = line;
-      dispatch_line(ctx);
-    }
-    run_.lines_read = lines_read;
-    run_.last_timestamp = std::string(last.view());
+    MonthReading reading{*state_, run_, errors, &counter};
+    next_month_found_ = pakstat::read_lines(reading, *log_).stop == ReadingStop::following_month;
   }
 
   // The counter on row 25; with printing suppressed the cursor goes back to
@@ -165,6 +156,16 @@ class Run {
   void restore_cursor(int row, int column) {
     if (cursor_row(screen_) == row && cursor_column(screen_) == column) return;
     move_cursor(screen_, row, std::min(column, Screen::kColumns));
+  }
+
+  // A run before the month's end leaves no log until the board writes again.
+  void say_whole_log_goes_to_archive() {
+    set_colour(screen_, 12, 0);
+    end_line(screen_);
+    put_text(screen_,
+             "NO LINE OF THE NEXT MONTH YET: ALL OF " + settings_.log_file_name + " GOES TO " +
+                 archive_name(run_.first_line, settings_.log_file_name) + ".",
+             Sep::newline);
   }
 
   void close_files() {
@@ -202,6 +203,7 @@ class Run {
   std::unique_ptr<Printer> printer_;
   std::unique_ptr<LineReader> log_;
   std::unique_ptr<TextFile> report_;
+  bool next_month_found_ = false;               // the reading stopped at its first line
   std::vector<RecordedLineError> line_errors_;  // kept for the page and the data
 };
 
@@ -225,6 +227,7 @@ int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure) 
   if (!failure.context().empty()) put_failure_row(screen, failure.context());
   put_failure_row(screen, failure.what());
   if (!failure.detail().empty()) put_failure_row(screen, failure.detail());
+  if (!failure.hint().empty()) put_failure_row(screen, failure.hint());
   put_failure_row(screen, "Hit any key to return to system");
   keyboard.wait_key();
   set_colour(screen, 7, 0);
@@ -238,6 +241,9 @@ int run_program(Platform& platform, const RunOptions& options) {
     return 0;
   } catch (const RunFailure& failure) {
     return show_failure(platform.screen, platform.keyboard, failure);
+  } catch (const std::bad_alloc&) {
+    // Unwound like any failure: what was half written has gone with the run.
+    return show_failure(platform.screen, platform.keyboard, RunFailure(kOutOfMemory));
   }
 }
 

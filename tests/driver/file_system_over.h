@@ -30,6 +30,12 @@ class FileSystemOver : public FileSystem {
   int seek(int fd, long o) override { return real_.seek(fd, o); }
   int lock(int fd) override { return real_.lock(fd); }
   int sync_directory() override { return real_.sync_directory(); }
+  int lock_directory() override { return real_.lock_directory(); }
+  void unlock_directory() override { real_.unlock_directory(); }
+  int take_owner_and_mode(int fd, const FileInfo& i) override {
+    return real_.take_owner_and_mode(fd, i);
+  }
+  int held_open(const std::string& n) override { return real_.held_open(n); }
 
  protected:
   FileSystem& real_;

@@ -19,12 +19,18 @@ TEST(Options, ArgumentsAreTakenInOrderAndTheFirstHelpVersionOrErrorDecides) {
       {{"--version", "--help"}, Action::version, ""},
       {{"--html", "--help", "--bogus"}, Action::help, ""},
       {{"--bogus", "--help"}, Action::usage_error, "unrecognised option '--bogus'"},
-      {{"-h"}, Action::usage_error, "unrecognised option '-h'"},
+      {{"-h"}, Action::help, ""},
+      {{"--html", "-V", "-h"}, Action::version, ""},
+      {{"-x"}, Action::usage_error, "unrecognised option '-x'"},
       {{"LOG.BB"}, Action::usage_error, "unexpected argument 'LOG.BB'"},
       {{"--log"}, Action::usage_error, "option '--log' needs a file name"},
       {{"--log="}, Action::usage_error, "option '--log' needs a file name"},
       {{"--", "--html"}, Action::usage_error, "unexpected argument '--html'"},
       {{"--html", "--json", "--keep", "--no-print", "--log", "LOG.603"}, Action::run, ""},
+      {{"--live", "--log", "LOG.603", "--keep", "--no-print"}, Action::run, ""},
+      {{"--live", "--html"}, Action::usage_error, "option '--live' cannot go with '--html'"},
+      {{"--json", "--live"}, Action::usage_error, "option '--live' cannot go with '--json'"},
+      {{"--live", "--help"}, Action::help, ""},
   };
   for (const Case& c : cases) {
     CommandLine line = parse_command_line(c.args);
@@ -41,6 +47,7 @@ TEST(Options, EveryOptionIsReadAndTheLogTakesEitherForm) {
   EXPECT_EQ(line.options.log, "--odd name");
   EXPECT_EQ(parse_command_line({"--log=LOG.603"}).options.log, "LOG.603");
   EXPECT_FALSE(parse_command_line({}).options.any());
+  EXPECT_TRUE(parse_command_line({"--live"}).options.live);
 }
 
 TEST(Options, TheyOverrideOnlyWhatTheyName) {

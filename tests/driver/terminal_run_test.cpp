@@ -23,164 +23,22 @@
 #include <thread>
 #include <vector>
 
+#include "driver/strict_terminal.h"
 #include "scratch_dir.h"
 
 namespace {
 
-// A terminal that takes only what the renderer may send: cursor position,
-// colour and blink, erase; text as UTF-8 of printable characters. Anything
-// else is recorded as a problem, with where it stood in the output.
-struct StrictTerminal {
-  std::array<std::array<std::string, 80>, 25> grid;
-  int row = 1;
-  int column = 1;
-  std::vector<std::string> problems;
-
-  StrictTerminal() {
-    for (auto& r : grid)
-      r.fill(" ");
-  }
-
-  std::string row_text(int r) const {
-    std::string s;
-    for (const std::string& g : grid[r - 1])
-      s += g;
-    return s;
-  }
-  std::string screen_text() const {
-    std::string s;
-    for (int r = 1; r <= 25; ++r)
-      s += row_text(r) + "\n";
-    return s;
-  }
-
-  void feed(std::string_view out) {
-    std::size_t i = 0;
-    while (i < out.size()) {
-      unsigned char b = static_cast<unsigned char>(out[i]);
-      if (b == 0x1b) {
-        i = control_sequence(out, i);
-      } else if (b < 0x20 || b == 0x7f) {
-        problem(out, i, "raw control byte " + std::to_string(b));
-        ++i;
-      } else {
-        i = character(out, i);
-      }
-    }
-  }
-
- private:
-  void problem(std::string_view out, std::size_t at, const std::string& what) {
-    std::string context;
-    for (char c : out.substr(at > 20 ? at - 20 : 0, 40)) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (u >= 0x20 && u < 0x7f) {
-        context += c;
-      } else {
-        context += '<';
-        context += std::to_string(u);
-        context += '>';
-      }
-    }
-    problems.push_back(what + " at byte " + std::to_string(at) + " near: " + context);
-  }
-
-  static std::vector<int> numbers(std::string_view params) {
-    std::vector<int> n{0};
-    for (char c : params) {
-      if (c == ';')
-        n.push_back(0);
-      else
-        n.back() = n.back() * 10 + (c - '0');
-    }
-    return n;
-  }
-
-  // ESC [ digits-and-semicolons final; nothing else is the program's own.
-  std::size_t control_sequence(std::string_view out, std::size_t at) {
-    if (at + 1 >= out.size() || out[at + 1] != '[') {
-      problem(out, at, "escape not followed by [");
-      return at + 1;
-    }
-    std::size_t i = at + 2;
-    while (i < out.size() && ((out[i] >= '0' && out[i] <= '9') || out[i] == ';'))
-      ++i;
-    if (i >= out.size()) {
-      problem(out, at, "unfinished control sequence");
-      return i;
-    }
-    std::string_view params = out.substr(at + 2, i - at - 2);
-    char final = out[i];
-    std::vector<int> n = numbers(params);
-    bool ok = false;
-    if (final == 'H') {
-      if (params.empty()) {
-        row = column = 1;
-        ok = true;
-      } else if (n.size() == 2 && n[0] >= 1 && n[0] <= 25 && n[1] >= 1 && n[1] <= 80) {
-        row = n[0];
-        column = n[1];
-        ok = true;
-      }
-    } else if (final == 'J') {
-      ok = params == "2";
-      if (ok)
-        for (auto& r : grid)
-          r.fill(" ");
-    } else if (final == 'm') {
-      ok = true;
-      for (int v : n)
-        ok = ok && (v == 0 || v == 5 || (v >= 30 && v <= 37) || (v >= 40 && v <= 47) ||
-                    (v >= 90 && v <= 97));
-    }
-    if (!ok) problem(out, at, "foreign control sequence");
-    return i + 1;
-  }
-
-  // One UTF-8 character, strictly decoded; C1 controls (U+0080 to U+009F)
-  // act on a UTF-8 terminal as well and are problems too.
-  std::size_t character(std::string_view out, std::size_t at) {
-    unsigned char b = static_cast<unsigned char>(out[at]);
-    std::size_t len = b < 0x80             ? 1
-                      : (b & 0xE0) == 0xC0 ? 2
-                      : (b & 0xF0) == 0xE0 ? 3
-                      : (b & 0xF8) == 0xF0 ? 4
-                                           : 0;
-    if (len == 0 || at + len > out.size()) {
-      problem(out, at, "not UTF-8: byte " + std::to_string(b));
-      return at + 1;
-    }
-    unsigned cp = len == 1 ? b : b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-      unsigned char c = static_cast<unsigned char>(out[at + k]);
-      if ((c & 0xC0) != 0x80) {
-        problem(out, at, "not UTF-8: byte " + std::to_string(b));
-        return at + 1;
-      }
-      cp = cp << 6 | (c & 0x3F);
-    }
-    constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-      problem(out, at, "malformed UTF-8");
-    else if (cp >= 0x80 && cp <= 0x9F)
-      problem(out, at, "C1 control, code point " + std::to_string(cp));
-    else if (column > 80)
-      problem(out, at, "text past column 80");
-    else
-      grid[row - 1][column++ - 1] = std::string(out.substr(at, len));
-    return at + len;
-  }
-};
+using pakstat::StrictTerminal;
 
 // Starts the built program in `dir` on a fresh 80 x 25 pseudo-terminal with
 // TERM=term, its standard output that terminal or, with output_to_file, the
 // file transcript.txt there. Gives its pid (-1 when it cannot be started)
 // and, in `master`, the terminal's other side.
-pid_t start_on_terminal(const std::string& dir, const char* term, bool output_to_file,
-                        int& master) {
+pid_t start_on_terminal(const std::string& dir, const char* term, bool output_to_file, int& master,
+                        unsigned short rows = 25) {
   winsize ws{};
   ws.ws_col = 80;
-  ws.ws_row = 25;
+  ws.ws_row = rows;
   pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
   if (pid != 0) return pid;
   if (chdir(dir.c_str()) != 0) _exit(120);
@@ -200,10 +58,12 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
   // review with Enter (after `at_question`, given the terminal's side and
   // the output so far, if any); gives its wait status, or -1 when it did
   // not end.
-  int run_on_terminal(std::function<void(int master)> at_question = {}) {
+  // A terminal of fewer rows grows to 25 when asked to.
+  int run_on_terminal(std::function<void(int master)> at_question = {}, unsigned short rows = 25) {
     int master = -1;
-    pid_t pid = start_on_terminal(path(), "xterm", false, master);
+    pid_t pid = start_on_terminal(path(), "xterm", false, master, rows);
     if (pid < 0) return -1;
+    pid_ = pid;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool answered = false;
     int status = -1;
@@ -215,6 +75,12 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
         if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
         // EIO: every holder of the terminal's other side is gone.
         if (n < 0 && errno == EIO) break;
+      }
+      if (rows < 25 && output_.find(kAskedForRows) != std::string::npos) {
+        winsize ws{};
+        ws.ws_col = 80;
+        ws.ws_row = rows = 25;
+        ioctl(master, TIOCSWINSZ, &ws);
       }
       // Typed only once the prompt is drawn: by then input is raw and
       // not echoed by the terminal.
@@ -248,7 +114,9 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
     return true;
   }
 
+  static constexpr const char* kAskedForRows = "\x1b[8;25;80t";
   std::string output_;
+  pid_t pid_ = -1;
 };
 
 // A log line and what the screen must show of it: the same line with every
@@ -381,6 +249,63 @@ TEST_F(TerminalRun, OnATerminalOfTwentyFiveRowsTheLastScreenDoesNotScrollAtTheEn
   // The prompt comes on the row after the program's cursor's.
   EXPECT_TRUE(output_.ends_with("\x1b[0m\x1b[" + std::to_string(elapsed + 1) + ";1H"))
       << output_.substr(output_.size() - 20);
+}
+
+TEST_F(TerminalRun, AtEightyByTwentyFourTheTerminalIsAskedForTwentyFiveRowsAndTheRunGoesOn) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  int status = run_on_terminal({}, 24);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  EXPECT_EQ(output_.rfind(kAskedForRows, 0), 0u) << output_.substr(0, 40);
+  StrictTerminal terminal;
+  terminal.feed(output_.substr(std::string(kAskedForRows).size()));
+  EXPECT_TRUE(terminal.problems.empty()) << ::testing::PrintToString(terminal.problems);
+  EXPECT_NE(terminal.screen_text().find("DONE."), std::string::npos) << terminal.screen_text();
+}
+
+TEST_F(TerminalRun, AWindowTooSmallAtTheEndGetsTheLastScreenAsTextRowsBelow) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n261101 1002Z garbled\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  bool small = false;
+  int status = run_on_terminal([&](int master) {
+    winsize ws{};
+    ws.ws_col = 70;
+    ws.ws_row = 20;
+    ioctl(master, TIOCSWINSZ, &ws);
+    small = read_until(master, "it is 70 x 20.", 0);
+  });
+  ASSERT_TRUE(small) << output_;
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // After the terminal is handed back: the rows as a transcript has them,
+  // each line end made CR LF by the terminal.
+  const std::string handed_back = "it is 70 x 20.\x1b[0m\r\r\n";
+  const std::size_t back = output_.rfind(handed_back);
+  ASSERT_NE(back, std::string::npos) << output_;
+  const std::string rows = output_.substr(back + handed_back.size());
+  EXPECT_EQ(rows.find('\x1b'), std::string::npos) << rows;
+  EXPECT_EQ(rows.rfind("                               LOG FILE ERRORS\r\n", 0), 0u) << rows;
+  for (const char* row : {"DATA CORRUPTED IN LINE 2     261101 1002Z garbled\r\n",
+                          "                                     DONE.\r\n",
+                          "                        ELAPSED TIME 0 MINUTES\r\n"})
+    EXPECT_NE(rows.find(row), std::string::npos) << row << "\n" << rows;
+  EXPECT_TRUE(rows.ends_with("MINUTES\r\n")) << rows;
+}
+
+TEST_F(TerminalRun, ARunInterruptedAtTheQuestionSaysOnceTheTerminalIsBackThatNothingChanged) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n-1 \r\n 1 \r\n");
+  int status = run_on_terminal([&](int) { kill(pid_, SIGTERM); });
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  // The Enter typed after the signal may come back as an echo at the end.
+  const std::size_t said =
+      output_.find("\x1b[0m\x1b[25;1H\r\npakstat: interrupted; nothing was changed.\r\n");
+  ASSERT_NE(said, std::string::npos) << output_;
+  EXPECT_GT(said, output_.rfind("THE ABOVE"));
+  EXPECT_EQ(output_.find("pakstat: interrupted"), output_.rfind("pakstat: interrupted"));
+  EXPECT_EQ(get("LOG.BB"), "261101 10001  cmd:R 1\r\n");
 }
 
 namespace {
