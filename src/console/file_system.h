@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ class FileSystem {
   virtual int lock(int fd) = 0;
   // Makes the renames and deletions done in the directory durable.
   virtual int sync_directory() = 0;
+  // The directory of this name, made with the umask's mode when it is
+  // missing, as a file system of its own; null, with -errno in err, when it
+  // can be neither made nor opened.
+  virtual std::unique_ptr<FileSystem> open_directory(const std::string& name, int& err);
 };
 
 // A part of a file name taken from a log line, made safe to use as one: it
@@ -76,8 +81,13 @@ class PosixFileSystem : public FileSystem {
   int seek(int fd, long offset) override;
   int lock(int fd) override;
   int sync_directory() override;
+  std::unique_ptr<FileSystem> open_directory(const std::string& name, int& err) override;
 
  private:
+  struct Opened {
+    int fd;
+  };
+  explicit PosixFileSystem(Opened directory) : dir_fd_(directory.fd) {}
   bool same_file(const std::string& a, const std::string& b);
 
   int dir_fd_;

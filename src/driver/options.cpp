@@ -41,11 +41,20 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       o.log = args[++i];
     } else if (arg.compare(0, 6, "--log=") == 0) {
       o.log = arg.substr(6);
+    } else if (arg == "--html-dir") {
+      if (i + 1 >= args.size()) return usage_error("option '--html-dir' needs a directory");
+      o.html_dir = args[++i];
+    } else if (arg.compare(0, 11, "--html-dir=") == 0) {
+      o.html_dir = arg.substr(11);
     } else {
       return usage_error("unrecognised option '" + arg + "'");
     }
     if (o.log && o.log->empty()) return usage_error("option '--log' needs a file name");
+    if (o.html_dir && o.html_dir->empty())
+      return usage_error("option '--html-dir' needs a directory");
   }
+  if (o.html_dir && !o.html && !o.json)
+    return usage_error("option '--html-dir' needs '--html' or '--json'");
   return result;
 }
 
