@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace pakstat {
@@ -142,6 +143,7 @@ int MemoryFileSystem::file_info(int fd, FileInfo& info) {
   if (!f) return -EBADF;
   info.regular = true;
   info.size = static_cast<long>(f->bytes->size());
+  info.inode = reinterpret_cast<std::uintptr_t>(f->bytes.get());
   return 0;
 }
 
@@ -151,6 +153,7 @@ int MemoryFileSystem::name_info(const std::string& name, FileInfo& info) {
   if (it == files_.end()) return -ENOENT;
   info.regular = true;
   info.size = static_cast<long>(it->second->size());
+  info.inode = reinterpret_cast<std::uintptr_t>(it->second.get());
   return 0;
 }
 

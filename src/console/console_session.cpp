@@ -5,11 +5,16 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "console/piped_keyboard.h"
 #include "console/terminal_keyboard.h"
+#include "console/transcript.h"
 
 namespace pakstat {
 namespace {
@@ -31,6 +36,39 @@ std::pair<int, int> terminal_size(int fd) {
   return {ws.ws_col, ws.ws_row};
 }
 
+// A window wide enough but short of rows (80 x 24, as many open) is asked
+// for 25; many terminals grow on the request. Gives the size after it took
+// effect, or after half a second without.
+std::pair<int, int> ask_for_rows(int fd, int columns) {
+  sigset_t resize, old;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &resize, &old);
+  write_all(fd, "\x1b[8;" + std::to_string(Screen::kRows) + ";" + std::to_string(columns) + "t");
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_nsec += 500'000'000;
+  if (deadline.tv_nsec >= 1'000'000'000) {
+    deadline.tv_nsec -= 1'000'000'000;
+    ++deadline.tv_sec;
+  }
+  std::pair<int, int> size = terminal_size(fd);
+  while (window_too_small(size.first, size.second)) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    timespec left{deadline.tv_sec - now.tv_sec, deadline.tv_nsec - now.tv_nsec};
+    if (left.tv_nsec < 0) {
+      left.tv_nsec += 1'000'000'000;
+      --left.tv_sec;
+    }
+    if (left.tv_sec < 0) break;
+    if (sigtimedwait(&resize, nullptr, &left) < 0 && errno == EAGAIN) break;
+    size = terminal_size(fd);
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return size;
+}
+
 }  // namespace
 
 // Lines short of 80 columns, so that none wraps on the terminal it is about.
@@ -49,7 +87,9 @@ std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std:
   signal(SIGPIPE, SIG_IGN);
   bool terminal = drawable_terminal(out_fd);
   if (terminal) {
-    const auto [columns, rows] = terminal_size(out_fd);
+    auto [columns, rows] = terminal_size(out_fd);
+    if (window_too_small(columns, rows) && columns >= Screen::kColumns)
+      std::tie(columns, rows) = ask_for_rows(out_fd, columns);
     if (window_too_small(columns, rows)) {
       error = terminal_too_small_message(columns, rows);
       return nullptr;
@@ -82,6 +122,7 @@ std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std:
 // a dumb terminal in the transcript itself, and when the transcript goes to
 // a file, on standard error or else the keyboard's own terminal.
 void ConsoleSession::open_plain(int in_fd, int out_fd) {
+  interrupt_notice_ = std::make_unique<InterruptNotice>();
   const bool typed = isatty(in_fd);
   const bool dumb_terminal = typed && isatty(out_fd);
   transcript_ = std::make_unique<Transcript>(out_, dumb_terminal ? &screen_ : nullptr);
@@ -135,11 +176,14 @@ void ConsoleSession::finish() {
   // Below the line that says the window is too small; else where the final
   // screen stays whole.
   const bool colour = !env_set("NO_COLOR");
-  if (renderer_->too_small())
+  if (renderer_->too_small()) {
     guard_->restore(colour ? "\x1b[0m\r\n" : "\r\n");
-  else
+    // What the window could not show, as a transcript has it.
+    write_all(out_fd_, transcript_rows(screen_));
+  } else {
     guard_->restore(terminal_hand_back_bytes(colour, terminal_size(out_fd_).second, screen_.row(),
                                              screen_.column()));
+  }
 }
 
 ConsoleSession::~ConsoleSession() {

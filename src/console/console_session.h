@@ -8,6 +8,7 @@
 
 #include "console/clock.h"
 #include "console/fd_output.h"
+#include "console/interrupt_notice.h"
 #include "console/keyboard.h"
 #include "console/question_echo.h"
 #include "console/screen.h"
@@ -21,9 +22,9 @@ class ConsoleSession {
  public:
   // Decides once whether out_fd is a terminal (and TERM is not "dumb").
   // Returns null, with `error` set to the message for the operator (lines
-  // ended by LF), when the terminal is smaller than 80 x 25; nothing on the
-  // terminal has been changed then. Also makes the run ignore SIGPIPE, so
-  // that a broken pipe is an error to report, not the end of the program.
+  // ended by LF), when the terminal is smaller than 80 x 25 even after it
+  // was asked for 25 rows; nothing on the terminal has been changed then. Also makes the run ignore
+  // SIGPIPE, so that a broken pipe is an error to report, not the end of the program.
   static std::unique_ptr<ConsoleSession> open(int in_fd, int out_fd, std::string& error);
   ~ConsoleSession();
   ConsoleSession(const ConsoleSession&) = delete;
@@ -49,6 +50,7 @@ class ConsoleSession {
   FdOutput out_;
   std::unique_ptr<TerminalRenderer> renderer_;
   std::unique_ptr<TerminalGuard> guard_;
+  std::unique_ptr<InterruptNotice> interrupt_notice_;  // without a terminal
   std::unique_ptr<Transcript> transcript_;
   std::unique_ptr<Keyboard> keyboard_;
   // The questions, on a terminal beside a transcript going to a file.

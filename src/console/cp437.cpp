@@ -1,5 +1,6 @@
 #include "console/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 namespace pakstat {
@@ -60,6 +61,18 @@ std::string cp437_to_utf8(std::string_view bytes) {
   for (char c : bytes)
     out.append(kGlyphs[static_cast<unsigned char>(c)]);
   return out;
+}
+
+bool is_cp437_text(std::string_view utf8) {
+  while (!utf8.empty()) {
+    const auto lead = static_cast<unsigned char>(utf8[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : 0;
+    if (length == 0 || length > utf8.size()) return false;
+    const std::string_view glyph = utf8.substr(0, length);
+    if (std::find(kGlyphs.begin(), kGlyphs.end(), glyph) == kGlyphs.end()) return false;
+    utf8.remove_prefix(length);
+  }
+  return true;
 }
 
 std::optional<unsigned char> cp437_from_utf8(std::string_view glyph) {

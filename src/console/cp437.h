@@ -18,6 +18,10 @@ std::string_view cp437_glyph(unsigned char byte);
 // Every byte of `bytes` as its glyph.
 std::string cp437_to_utf8(std::string_view bytes);
 
+// Whether `utf8` is nothing but glyphs, as cp437_to_utf8 writes them: valid
+// UTF-8 that holds no control character.
+bool is_cp437_text(std::string_view utf8);
+
 // The byte whose glyph is this UTF-8 sequence, if any: how a key typed on a
 // UTF-8 terminal becomes a screen byte.
 std::optional<unsigned char> cp437_from_utf8(std::string_view glyph);

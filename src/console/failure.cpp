@@ -1,6 +1,7 @@
 #include "console/failure.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace pakstat {
 
@@ -22,16 +23,24 @@ std::string errno_message(int err) {
     case EXDEV:
       return "Rename across disks";
     default:
-      return "Device I/O error";
+      return kDeviceIoError;
   }
 }
 
+std::string system_words(int err) {
+  const std::string message = errno_message(err);
+  // These messages stand for several errors each; the others name theirs.
+  if (message != kDeviceIoError && err != EROFS && err != EDQUOT) return {};
+  if (err == ENOLCK) return "Locking not supported on this file system";
+  return std::strerror(err);
+}
+
 void fail_with_errno(int err) {
-  throw RunFailure(errno_message(err));
+  throw RunFailure(errno_message(err), system_words(err));
 }
 
 void fail_with_errno(int err, const std::string& context) {
-  throw RunFailure(errno_message(err), {}, context);
+  throw RunFailure(errno_message(err), system_words(err), context);
 }
 
 std::string step_on(const std::string& step, const std::string& file) {

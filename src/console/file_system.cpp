@@ -19,10 +19,49 @@ int result(int r) {
 
 }  // namespace
 
+int open_board_file(FileSystem& fs, const std::string& name, int flags, FileUse use,
+                    FileInfo* info) {
+  const bool emptied = (flags & O_TRUNC) != 0;
+  flags = (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK;
+  const bool there_or_new = (flags & O_CREAT) && !(flags & O_EXCL);
+  int fd = fs.open(name, there_or_new ? flags & ~O_CREAT : flags);
+  // The file there, or a new one: a name taken between the two tries is
+  // tried again, never followed.
+  for (int tries = 0; there_or_new && fd == -ENOENT && tries < 4; ++tries) {
+    fd = fs.open(name, flags | O_EXCL);
+    if (fd == -EEXIST) fd = fs.open(name, flags & ~O_CREAT);
+  }
+  if (fd < 0) return fd;
+  FileInfo got;
+  int r = fs.file_info(fd, got);
+  if (r >= 0 && !got.regular) r = -EINVAL;
+  if (r >= 0 && use == FileUse::change && got.links > 1) r = -EMLINK;
+  if (r >= 0 && emptied && got.size > 0) {
+    r = fs.truncate(fd, 0);
+    got.size = 0;
+  }
+  if (r < 0) {
+    fs.close(fd);
+    return r;
+  }
+  if (info) *info = got;
+  return fd;
+}
+
+int create_board_file(FileSystem& fs, const std::string& name, FileInfo* info) {
+  return open_board_file(fs, name, O_WRONLY | O_CREAT | O_EXCL, FileUse::change, info);
+}
+
+void fail_to_open(int err, const std::string& context) {
+  if (err == ELOOP || err == EINVAL) throw RunFailure(kNotARegularFile, {}, context);
+  if (err == EMLINK) throw RunFailure(kFileOfManyNames, {}, context);
+  fail_with_errno(err, context);
+}
+
 std::string safe_name_part(std::string_view text) {
   std::string s(text);
   for (char& c : s)
-    if (c == '/' || c == '\0') c = '_';
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) c = '_';
   return s;
 }
 
@@ -131,6 +170,12 @@ namespace {
 void fill_info(const struct stat& st, FileInfo& info) {
   info.regular = S_ISREG(st.st_mode);
   info.size = static_cast<long>(st.st_size);
+  info.links = static_cast<long>(st.st_nlink);
+  info.device = static_cast<std::uint64_t>(st.st_dev);
+  info.inode = static_cast<std::uint64_t>(st.st_ino);
+  info.owner = st.st_uid;
+  info.group = st.st_gid;
+  info.mode = st.st_mode & 07777;
 }
 
 }  // namespace
@@ -191,8 +236,42 @@ std::unique_ptr<FileSystem> PosixFileSystem::open_directory(const std::string& n
   return std::unique_ptr<FileSystem>(new PosixFileSystem(Opened{fd}));
 }
 
+int PosixFileSystem::lock_directory() {
+  int r;
+  do {
+    r = ::flock(dir_fd_, LOCK_EX | LOCK_NB);
+  } while (r < 0 && errno == EINTR);
+  return result(r);
+}
+
+void PosixFileSystem::unlock_directory() {
+  ::flock(dir_fd_, LOCK_UN);
+}
+
 int PosixFileSystem::sync_directory() {
   return result(::fsync(dir_fd_));
+}
+
+// The owner first: a change of owner may clear bits the mode then sets.
+int PosixFileSystem::take_owner_and_mode(int fd, const FileInfo& like) {
+  struct stat st;
+  if (::fstat(fd, &st) < 0) return -errno;
+  if ((st.st_uid != like.owner || st.st_gid != like.group) &&
+      ::fchown(fd, like.owner, like.group) < 0)
+    return -errno;
+  return result(::fchmod(fd, like.mode & 0777));
+}
+
+// Linux grants a write lease only on a file no other descriptor holds open.
+int PosixFileSystem::held_open(const std::string& name) {
+  int fd = ::openat(dir_fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -errno;
+  int r = ::fcntl(fd, F_SETLEASE, F_WRLCK);
+  int err = errno;
+  if (r == 0) ::fcntl(fd, F_SETLEASE, F_UNLCK);
+  ::close(fd);
+  if (r == 0) return 0;
+  return err == EAGAIN || err == EBUSY ? 1 : -err;
 }
 
 }  // namespace pakstat

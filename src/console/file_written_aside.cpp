@@ -9,15 +9,44 @@ namespace pakstat {
 
 std::unique_ptr<FileWrittenAside> FileWrittenAside::create(FileSystem& fs,
                                                            const std::string& name) {
-  int fd = open_regular(fs, temporary_name(name), O_WRONLY | O_CREAT | O_TRUNC, name);
-  return std::make_unique<FileWrittenAside>(fs, fd, name);
+  const std::string context = step_on("Writing", name);
+  std::string aside = temporary_name(name);
+  for (int tries = 0, n = 1; tries < 100; ++tries) {
+    FileInfo info;
+    int fd = create_board_file(fs, aside, &info);
+    if (fd >= 0) return std::make_unique<FileWrittenAside>(fs, fd, name, aside, info);
+    if (fd != -EEXIST) fail_to_open(-fd, context);
+    // A link, a FIFO or a directory there is left alone.
+    FileInfo there;
+    int r = fs.name_info(aside, there);
+    if (r == 0 && there.regular) r = fs.unlink(aside);
+    if (r < 0 && r != -ENOENT) fail_with_errno(-r, context);
+    if (r == 0 && !there.regular) aside = temporary_name(name) + std::to_string(++n);
+  }
+  fail_with_errno(EEXIST, context);
 }
 
-FileWrittenAside::FileWrittenAside(FileSystem& fs, int fd, std::string name)
-    : OutputFile(fs, fd, name), files_(fs), name_(std::move(name)) {}
+FileWrittenAside::FileWrittenAside(FileSystem& fs, int fd, std::string name, std::string aside,
+                                   const FileInfo& info)
+    : OutputFile(fs, fd, name),
+      files_(fs),
+      name_(std::move(name)),
+      aside_(std::move(aside)),
+      info_(info) {}
 
 FileWrittenAside::~FileWrittenAside() {
-  if (!placed_) files_.unlink(temporary_name(name_));
+  if (!placed_) remove_if_ours();
+}
+
+// What is renamed into place is the file written: a file put under the name
+// aside meanwhile is neither renamed nor deleted.
+bool FileWrittenAside::still_ours() {
+  FileInfo there;
+  return files_.name_info(aside_, there) == 0 && there.same_file(info_);
+}
+
+void FileWrittenAside::remove_if_ours() {
+  if (still_ours()) files_.unlink(aside_);
 }
 
 void FileWrittenAside::close() {
@@ -25,7 +54,8 @@ void FileWrittenAside::close() {
   sync();
   OutputFile::close();
   const std::string context = step_on("Writing", name_);
-  int r = files_.rename(temporary_name(name_), name_);
+  if (!still_ours()) throw RunFailure(kFileReplaced, {}, step_on("Writing", aside_));
+  int r = files_.rename(aside_, name_);
   if (r < 0) fail_with_errno(-r, context);
   placed_ = true;
   r = files_.sync_directory();

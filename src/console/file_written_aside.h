@@ -14,21 +14,33 @@ namespace pakstat {
 
 class FileWrittenAside : public OutputFile {
  public:
+  // Created new under its name aside: one left there by an earlier run is
+  // deleted first when it is a regular file, else a further name is taken.
   static std::unique_ptr<FileWrittenAside> create(FileSystem& fs, const std::string& name);
-  // The name the file is written under until it is whole.
+  // The first name the file is written under until it is whole; further
+  // ones add a number.
   static std::string temporary_name(const std::string& name) { return name + "$"; }
 
-  FileWrittenAside(FileSystem& fs, int fd, std::string name);
+  FileWrittenAside(FileSystem& fs, int fd, std::string name, std::string aside,
+                   const FileInfo& info);
   // Not closed: the file written aside goes, the old one stays.
   ~FileWrittenAside() override;
   // Puts the file in place; failures are thrown, and leave the old file.
   void close() override;
 
  private:
+  bool still_ours();
+  void remove_if_ours();
+
   FileSystem& files_;
   std::string name_;
+  std::string aside_;
+  FileInfo info_;  // of the file created, to know it again under its name aside
   bool placed_ = false;
 };
+
+// A file written aside that another took the place of before it was put in place.
+inline const char* const kFileReplaced = "File replaced during the run";
 
 // Moves a file that must not be replaced to the first free name of
 // `name`.1, `name`.2, ... and gives that name.

@@ -1,10 +1,32 @@
 #include "console/line_sink.h"
 
 #include <algorithm>
+#include <string>
 
 namespace pakstat {
 
+namespace {
+
+bool is_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+}  // namespace
+
 void LineSink::write(std::string_view text) {
+  if (controls_ == ControlBytes::kept || std::none_of(text.begin(), text.end(), is_control))
+    return put(text);
+  std::string shown(text);
+  std::replace_if(shown.begin(), shown.end(), is_control, '.');
+  put(shown);
+}
+
+void LineSink::page_break() {
+  put("\f");
+}
+
+void LineSink::put(std::string_view text) {
   if (width_ == 0) {
     out_.write(text);
     column_ += static_cast<int>(text.size());

@@ -27,20 +27,32 @@ class PrintQueue : public ByteOutput {
   virtual void set_title(const std::string&) {}
 };
 
+// What a line sink does with control bytes (0-31 and 127) in its text. Its
+// own line ends and page breaks are written as they are either way.
+enum class ControlBytes {
+  kept,     // data read back as written (the settings file)
+  as_dots,  // text from the air that a printer or terminal would obey
+};
+
 class LineSink : public Sink {
  public:
   static constexpr int kPrinterWidth = 130;
 
-  LineSink(ByteOutput& out, int width) : out_(out), width_(width) {}
+  LineSink(ByteOutput& out, int width, ControlBytes controls = ControlBytes::kept)
+      : out_(out), width_(width), controls_(controls) {}
 
   int width() const override { return width_; }
   int column() const override { return column_; }
   void write(std::string_view text) override;
   void line_end() override;
+  void page_break() override;
 
  private:
+  void put(std::string_view text);
+
   ByteOutput& out_;
   int width_;
+  ControlBytes controls_;
   int column_ = 1;
 
  protected:
@@ -51,7 +63,7 @@ class LineSink : public Sink {
 // spooler failure is known before the run goes on.
 class Printer : public LineSink {
  public:
-  explicit Printer(ByteOutput& port) : LineSink(port, kPrinterWidth) {}
+  explicit Printer(ByteOutput& port) : LineSink(port, kPrinterWidth, ControlBytes::as_dots) {}
   void finish() { out().close(); }
 };
 

@@ -18,8 +18,6 @@ extern char** environ;
 namespace pakstat {
 namespace {
 
-constexpr const char* kDeviceFault = "Device fault";
-
 void set_cloexec(int fd) {
   fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }

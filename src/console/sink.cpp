@@ -88,7 +88,7 @@ void centre_line(Sink& sink, std::string_view text) {
 }
 
 void form_feed(Sink& sink) {
-  sink.write("\f");
+  sink.page_break();
   sink.line_end();
 }
 

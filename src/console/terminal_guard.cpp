@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "console/fd_output.h"
+#include "console/interrupt_notice.h"
 
 namespace pakstat {
 namespace {
@@ -37,6 +38,7 @@ void hand_back() {
 
 void on_exit_signal(int sig) {
   hand_back();
+  write_interrupt_notice();
   _exit(128 + sig);  // 130 for Ctrl-C, 143 for SIGTERM
 }
 

@@ -1,5 +1,6 @@
 // Takes the terminal over for the run and hands it back on every way out:
-// normal end, failure, Ctrl-C, SIGTERM (and SIGHUP, SIGQUIT). Ctrl-Z stops
+// normal end, failure, Ctrl-C, SIGTERM (and SIGHUP, SIGQUIT; a run so
+// ended then says on standard error what it changed). Ctrl-Z stops
 // the run with the terminal handed back and takes it over again on resume.
 #pragma once
 

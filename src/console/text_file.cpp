@@ -14,25 +14,15 @@ namespace {
 
 constexpr char kCtrlZ = 26;
 
-// A FIFO or a device must not hold the run on its open or its first read.
-void check_regular(FileSystem& fs, int fd, const std::string& context) {
-  FileInfo info;
-  int r = fs.file_info(fd, info);
-  if (r >= 0 && info.regular) return;
-  fs.close(fd);
-  if (r < 0) fail_with_errno(-r, context);
-  throw RunFailure(kNotARegularFile, {}, context);
-}
-
 }  // namespace
 
 std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& name, int& err) {
-  int fd = fs.open(name, O_RDONLY | O_NONBLOCK);
+  int fd = open_board_file(fs, name, O_RDONLY, FileUse::read);
+  if (fd == -ELOOP || fd == -EINVAL) fail_to_open(-fd, step_on("Reading", name));
   if (fd < 0) {
     err = -fd;
     return nullptr;
   }
-  check_regular(fs, fd, step_on("Reading", name));
   err = 0;
   return std::make_unique<LineReader>(fs, fd, name);
 }
@@ -148,17 +138,25 @@ std::string_view LineReader::read_line_in_full() {
 
 int OutputFile::open_regular(FileSystem& fs, const std::string& name, int flags,
                              const std::string& shown) {
-  const std::string context = step_on("Writing", shown);
-  // Without waiting for a reader, should the name be a FIFO.
-  int fd = fs.open(name, flags | O_NONBLOCK);
-  if (fd < 0) fail_with_errno(-fd, context);
-  check_regular(fs, fd, context);
+  int fd = open_board_file(fs, name, flags, FileUse::change);
+  if (fd < 0) fail_to_open(-fd, step_on("Writing", shown));
   return fd;
 }
 
 std::unique_ptr<OutputFile> OutputFile::create(FileSystem& fs, const std::string& name) {
-  int fd = open_regular(fs, name, O_WRONLY | O_CREAT | O_TRUNC, name);
-  return std::make_unique<OutputFile>(fs, fd, name);
+  const std::string context = step_on("Writing", name);
+  for (int tries = 0; tries < 100; ++tries) {
+    int fd = create_board_file(fs, name);
+    if (fd >= 0) return std::make_unique<OutputFile>(fs, fd, name);
+    if (fd != -EEXIST) fail_to_open(-fd, context);
+    // Only a regular file left by an earlier run is deleted.
+    FileInfo there;
+    int r = fs.name_info(name, there);
+    if (r == 0 && !there.regular) throw RunFailure(kNotARegularFile, {}, context);
+    if (r == 0) r = fs.unlink(name);
+    if (r < 0 && r != -ENOENT) fail_with_errno(-r, context);
+  }
+  fail_with_errno(EEXIST, context);
 }
 
 std::unique_ptr<OutputFile> OutputFile::append_after(FileSystem& fs, const std::string& name,
@@ -172,8 +170,9 @@ std::unique_ptr<OutputFile> OutputFile::append_after(FileSystem& fs, const std::
   return std::make_unique<OutputFile>(fs, fd, name);
 }
 
-std::unique_ptr<TextFile> TextFile::create_aside(FileSystem& fs, const std::string& name) {
-  return std::make_unique<TextFile>(FileWrittenAside::create(fs, name));
+std::unique_ptr<TextFile> TextFile::create_aside(FileSystem& fs, const std::string& name,
+                                                 ControlBytes controls) {
+  return std::make_unique<TextFile>(FileWrittenAside::create(fs, name), controls);
 }
 
 void OutputFile::fail(int err) const {
@@ -185,10 +184,11 @@ OutputFile::OutputFile(FileSystem& fs, int fd, std::string name)
 
 OutputFile::~OutputFile() {
   if (fd_ < 0) return;
-  // Left as far as it was written; a failure here has already been shown.
+  // Left as far as it was written; a failure here has already been shown,
+  // or the run is already ending on one (out of memory among them).
   try {
     flush();
-  } catch (const RunFailure&) {
+  } catch (...) {
   }
   fs_.close(fd_);
 }

@@ -149,13 +149,15 @@ class LineReader {
 // A file created (or replaced) for writing, buffered. Failures are thrown.
 class OutputFile : public ByteOutput {
  public:
-  // Only a regular file is written: anything else ends the run.
+  // A new file: a regular file of that name is deleted first, anything
+  // else ends the run.
   static std::unique_ptr<OutputFile> create(FileSystem& fs, const std::string& name);
   // Opens a file to add to it after its first `size` bytes, dropping any
   // after them: a copy cut short is then made again, never twice.
   static std::unique_ptr<OutputFile> append_after(FileSystem& fs, const std::string& name,
                                                   long size);
-  // Opens a file as `flags` say; `shown` is the name a failure gives.
+  // Opens a file to be changed as `flags` say (see open_board_file); `shown`
+  // is the name a failure gives.
   static int open_regular(FileSystem& fs, const std::string& name, int flags,
                           const std::string& shown);
   OutputFile(FileSystem& fs, int fd, std::string name);
@@ -205,13 +207,14 @@ class OutputFile : public ByteOutput {
 // A text file as a sink: no width, CR LF line ends.
 class TextFile : public LineSink {
  public:
-  explicit TextFile(std::unique_ptr<OutputFile> file)
-      : LineSink(*file, 0), file_(std::move(file)) {}
+  explicit TextFile(std::unique_ptr<OutputFile> file, ControlBytes controls = ControlBytes::kept)
+      : LineSink(*file, 0, controls), file_(std::move(file)) {}
   static std::unique_ptr<TextFile> create(FileSystem& fs, const std::string& name) {
     return std::make_unique<TextFile>(OutputFile::create(fs, name));
   }
   // Written aside and put in place whole by close (see file_written_aside.h).
-  static std::unique_ptr<TextFile> create_aside(FileSystem& fs, const std::string& name);
+  static std::unique_ptr<TextFile> create_aside(FileSystem& fs, const std::string& name,
+                                                ControlBytes controls = ControlBytes::kept);
   OutputFile& file() { return *file_; }
   void close() { file_->close(); }
 

@@ -54,11 +54,25 @@ char* put_line(const ScreenRow& row, char* out) {
   return out;
 }
 
+int last_row_shown(const Screen& screen) {
+  int last = Screen::kRows;
+  while (last > 0 && row_is_blank(screen.row_cells(last)))
+    --last;
+  return last;
+}
+
 }  // namespace
 
 std::string transcript_line(const ScreenRow& row) {
   char line[kLongestLine];
   return std::string(line, put_line(row, line));
+}
+
+std::string transcript_rows(const Screen& screen) {
+  std::string text;
+  for (int r = 1, last = last_row_shown(screen); r <= last; ++r)
+    text += transcript_line(screen.row_cells(r));
+  return text;
 }
 
 void Transcript::scrolled_off(const ScreenRow& row) {
@@ -73,16 +87,11 @@ void Transcript::clearing(const Screen& screen) {
 }
 
 void Transcript::write_rows(const Screen& screen) {
-  int last = Screen::kRows;
-  while (last > 0 && row_is_blank(screen.row_cells(last)))
-    --last;
   if (shown_) {
-    out_.write(shown_->take_unseen(1, last));
+    out_.write(shown_->take_unseen(1, last_row_shown(screen)));
     return;
   }
-  std::string text;
-  for (int r = 1; r <= last; ++r)
-    text += transcript_line(screen.row_cells(r));
+  std::string text = transcript_rows(screen);
   if (!text.empty()) out_.write(text);
 }
 

@@ -47,4 +47,7 @@ class Transcript : public ScreenListener {
 // One row as a transcript line: glyphs, trailing blanks dropped, LF.
 std::string transcript_line(const ScreenRow& row);
 
+// The screen as transcript lines: rows 1 to the last non-blank one.
+std::string transcript_rows(const Screen& screen);
+
 }  // namespace pakstat

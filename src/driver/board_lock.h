@@ -1,7 +1,9 @@
-// One run at a time in a board's directory: an exclusive lock on a file of
-// our own, held for the whole run and freed by the system however the run
-// ends. A trimming marker found while the lock is free is one cut short.
+// One run at a time in a board's directory: exclusive locks on the
+// directory and on a file of our own, held for the whole run and freed by the
+// system however the run ends. A trimming marker found while the lock is free is one cut short.
 #pragma once
+
+#include <string>
 
 #include "console/file_system.h"
 
@@ -22,6 +24,8 @@ class BoardLock {
   BoardLock& operator=(const BoardLock&) = delete;
 
  private:
+  void lock_file(const std::string& context);
+
   FileSystem& files_;
   int fd_;
 };

@@ -22,10 +22,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       return usage_error("unexpected argument '" + arg + "'");
     if (arg == "--") {
       options_end = true;
-    } else if (arg == "--help") {
+    } else if (arg == "--help" || arg == "-h") {
       result.action = CommandLine::Action::help;
       return result;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-V") {
       result.action = CommandLine::Action::version;
       return result;
     } else if (arg == "--html") {
@@ -59,7 +59,12 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
 }
 
 Settings settings_for_run(Settings settings, const RunOptions& options) {
-  if (options.log) settings.log_file_name = *options.log;
+  if (options.log) {
+    // Only the settings' log is trimmed: another file named here could be
+    // anything, LOG.BAK or an archive among them.
+    if (*options.log != settings.log_file_name) settings.remove_flag = 0;
+    settings.log_file_name = *options.log;
+  }
   if (options.keep) settings.remove_flag = 0;
   if (options.no_print) settings.printer_suppressed = 1;
   return settings;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "analysis/dispatch.h"
 #include "console/failure.h"
+#include "console/interrupt_notice.h"
 #include "console/progress_counter.h"
 #include "driver/board_lock.h"
 #include "driver/month_test.h"
@@ -18,6 +20,9 @@
 namespace pakstat {
 namespace {
 
+const char* const kPrintingOn =
+    "Printing is on in PAKSTAT.DAT: set a default printer, or run with --no-print.";
+
 class Run {
  public:
   Run(Platform& p, const RunOptions& options)
@@ -29,7 +34,10 @@ class Run {
     lock_ = std::make_unique<BoardLock>(p_.files);
     // The month of a trimming cut short was analysed before the cut; trimming
     // the next one now would archive a month still under way.
-    if (finish_interrupted_trimming(screen_, p_.files)) {
+    note_run_step(RunStep::trimming);
+    const bool finished = finish_interrupted_trimming(screen_, p_.files);
+    note_run_step(finished ? RunStep::trimmed : RunStep::unchanged);
+    if (finished) {
       set_colour(screen_, 7, 0);
       return;
     }
@@ -45,7 +53,12 @@ class Run {
     read_month();
     ReportInput input{settings_.callsign, run_.first_timestamp, run_.last_timestamp, run_.year_text,
                       run_.lines_read,    run_.dates,           report_name};
-    report_ = run_monthly_report(screen_, printer_.get(), p_.files, input, *state_);
+    try {
+      report_ = run_monthly_report(screen_, printer_.get(), p_.files, input, *state_);
+    } catch (RunFailure& failure) {
+      if (failure.what() == std::string_view(kDeviceFault)) failure.add_hint(kPrintingOn);
+      throw;
+    }
     write_month_exports(
         screen_, p_.files,
         {options_.html, options_.json, export_directory_.get(), options_.html_dir.value_or("")},
@@ -53,8 +66,13 @@ class Run {
         {settings_.log_file_name, settings_.remove_flag, settings_.printer_suppressed},
         p_.clock.now());
     if (settings_.removing()) {
+      // What followed a Ctrl-Z goes to the new log.
+      const bool whole_log = !next_month_found_ && !log_->resume_after_ctrl_z();
       close_files();
+      if (whole_log) say_whole_log_goes_to_archive();
+      note_run_step(RunStep::trimming);
       trim_log(screen_, p_.files, settings_.log_file_name);
+      note_run_step(RunStep::trimmed);
     }
     end_of_run();
   }
@@ -85,11 +103,20 @@ class Run {
   // A spooler that cannot take the job ends the run before the log is read,
   // as a printer off line would at its first line.
   void open_printer() {
-    p_.printer_port.check_ready();
+    try {
+      p_.printer_port.check_ready();
+    } catch (RunFailure& failure) {
+      failure.add_hint(kPrintingOn);
+      throw;
+    }
     printer_ = std::make_unique<Printer>(p_.printer_port);
   }
 
   void open_month() {
+    if (log_->at_end())
+      throw RunFailure(kInputPastEnd,
+                       settings_.log_file_name + " is empty: there is nothing to analyse.",
+                       step_on("Reading", settings_.log_file_name));
     run_.first_line = std::string(log_->read_line());
     close_files();
     run_.start_clock = p_.clock.seconds();
@@ -153,7 +180,10 @@ class Run {
       if (!last.same(line)) {
         if (last.after(line))
           report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
-        if (begins_following_month(first_month, line)) break;
+        if (begins_following_month(first_month, line)) {
+          next_month_found_ = true;
+          break;
+        }
         last.assign(line);
       }
       ctx.lines_read = lines_read;
@@ -179,6 +209,16 @@ class Run {
   void restore_cursor(int row, int column) {
     if (cursor_row(screen_) == row && cursor_column(screen_) == column) return;
     move_cursor(screen_, row, std::min(column, Screen::kColumns));
+  }
+
+  // A run before the month's end leaves no log until the board writes again.
+  void say_whole_log_goes_to_archive() {
+    set_colour(screen_, 12, 0);
+    end_line(screen_);
+    put_text(screen_,
+             "NO LINE OF THE NEXT MONTH YET: ALL OF " + settings_.log_file_name + " GOES TO " +
+                 archive_name(run_.first_line, settings_.log_file_name) + ".",
+             Sep::newline);
   }
 
   void close_files() {
@@ -217,6 +257,7 @@ class Run {
   std::unique_ptr<Printer> printer_;
   std::unique_ptr<LineReader> log_;
   std::unique_ptr<TextFile> report_;
+  bool next_month_found_ = false;               // the reading stopped at its first line
   std::vector<RecordedLineError> line_errors_;  // kept for the page and the data
 };
 
@@ -240,6 +281,7 @@ int show_failure(Screen& screen, Keyboard& keyboard, const RunFailure& failure) 
   if (!failure.context().empty()) put_failure_row(screen, failure.context());
   put_failure_row(screen, failure.what());
   if (!failure.detail().empty()) put_failure_row(screen, failure.detail());
+  if (!failure.hint().empty()) put_failure_row(screen, failure.hint());
   put_failure_row(screen, "Hit any key to return to system");
   keyboard.wait_key();
   set_colour(screen, 7, 0);
@@ -253,6 +295,9 @@ int run_program(Platform& platform, const RunOptions& options) {
     return 0;
   } catch (const RunFailure& failure) {
     return show_failure(platform.screen, platform.keyboard, failure);
+  } catch (const std::bad_alloc&) {
+    // Unwound like any failure: what was half written has gone with the run.
+    return show_failure(platform.screen, platform.keyboard, RunFailure(kOutOfMemory));
   }
 }
 

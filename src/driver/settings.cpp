@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "console/failure.h"
+#include "driver/board_names.h"
 #include "driver/options.h"
 
 namespace pakstat {
@@ -32,6 +33,9 @@ class ItemReader {
   bool pending_ = false;
 };
 
+const std::string kAnswerAnew = std::string("Delete ") + kSettingsFileName +
+                                " and run pakstat again to answer its questions anew.";
+
 bool starts_with_yes(std::string_view answer) {
   return !answer.empty() && (answer[0] == 'Y' || answer[0] == 'y');
 }
@@ -40,9 +44,11 @@ bool starts_with_yes(std::string_view answer) {
 const char* const kAskedOnATerminal =
     "Settings are asked for on a terminal: run pakstat by hand in this directory.";
 
-std::string ask_or_fail(Screen& screen, Keyboard& keyboard, std::string_view prompt) {
+// `unanswered`: the row under "Input past end of file" when no one answers.
+std::string ask_or_fail(Screen& screen, Keyboard& keyboard, std::string_view prompt,
+                        const std::string& unanswered) {
   std::optional<std::string> answer = ask_line(screen, keyboard, prompt);
-  if (!answer) throw RunFailure(kInputPastEnd, kAskedOnATerminal);
+  if (!answer) throw RunFailure(kInputPastEnd, unanswered);
   return *answer;
 }
 
@@ -54,29 +60,37 @@ void blank_middle_rows(Screen& screen) {
     put_text(screen, blanks, Sep::newline);
 }
 
-void run_dialog(Screen& screen, Keyboard& keyboard, FileSystem& files, Settings& s) {
+void run_dialog(Screen& screen, Keyboard& keyboard, FileSystem& files, Settings& s,
+                const std::string& unanswered = kAskedOnATerminal) {
   for (;;) {
     set_colour(screen, 13, 0);
     end_line(screen);
     tab_to(screen, 27);
-    s.callsign = ask_or_fail(screen, keyboard, "Callsign of BBS");
+    s.callsign = ask_or_fail(screen, keyboard, "Callsign of BBS", unanswered);
 
-    end_line(screen);
-    tab_to(screen, 2);
-    s.log_file_name = ask_or_fail(screen, keyboard, "Name of BBS log file (default is LOG.BB)");
-    if (s.log_file_name.empty()) {
-      s.log_file_name = kDefaultLogName;
-      move_cursor(screen, cursor_row(screen) - 1, 44);
-      put_text(screen, kDefaultLogName, Sep::newline);
+    for (;;) {
+      end_line(screen);
+      tab_to(screen, 2);
+      s.log_file_name =
+          ask_or_fail(screen, keyboard, "Name of BBS log file (default is LOG.BB)", unanswered);
+      if (s.log_file_name.empty()) {
+        s.log_file_name = kDefaultLogName;
+        move_cursor(screen, cursor_row(screen) - 1, 44);
+        put_text(screen, kDefaultLogName, Sep::newline);
+      }
+      const std::string bad = bad_log_name(s.log_file_name);
+      if (bad.empty()) break;
+      tab_to(screen, 2);
+      put_text(screen, bad, Sep::newline);
     }
 
     end_line(screen);
     put_text(screen, "Remove beginning months data from ", Sep::stay);
     put_text(screen, s.log_file_name, Sep::stay);
-    s.remove_flag = starts_with_yes(ask_or_fail(screen, keyboard, " file")) ? -1 : 0;
+    s.remove_flag = starts_with_yes(ask_or_fail(screen, keyboard, " file", unanswered)) ? -1 : 0;
 
     end_line(screen);
-    std::string answer = ask_or_fail(screen, keyboard, "Suppress Printer Output");
+    std::string answer = ask_or_fail(screen, keyboard, "Suppress Printer Output", unanswered);
     char first = answer.empty() ? '\0' : answer[0];
     if (first == 'Y' || first == 'y') {
       s.printer_suppressed = 1;
@@ -166,11 +180,10 @@ bool read_settings_file(FileSystem& files, Settings& settings) {
     reader->close();
   } catch (const RunFailure& failure) {
     // A file cut short or unreadable is no reason to type a file by hand.
-    throw RunFailure(failure.what(),
-                     std::string("Delete ") + kSettingsFileName +
-                         " and run pakstat again to answer its questions anew.",
-                     step_on("Reading", kSettingsFileName));
+    throw RunFailure(failure.what(), kAnswerAnew, step_on("Reading", kSettingsFileName));
   }
+  const std::string bad = bad_log_name(settings.log_file_name);
+  if (!bad.empty()) throw RunFailure(bad, kAnswerAnew, step_on("Reading", kSettingsFileName));
   return true;
 }
 
@@ -218,7 +231,10 @@ AcceptedSettings obtain_settings(Screen& screen, Keyboard& keyboard, FileSystem&
     if (!result.log && options.log) throw RunFailure(errno_message(err), "--log " + *options.log);
     if (!result.log) {
       show_log_not_found(screen);
-      run_dialog(screen, keyboard, files, s);
+      // Without a keyboard the settings are not what is wrong.
+      run_dialog(
+          screen, keyboard, files, s,
+          s.log_file_name + ", named in " + kSettingsFileName + ", is not in this directory.");
       continue;
     }
     move_cursor(screen, 16, 23);

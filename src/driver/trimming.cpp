@@ -44,12 +44,15 @@ bool exists(FileSystem& files, const std::string& name) {
 
 // The size of a file, -1 when there is none. Anything but a regular file
 // (a FIFO, a device, a link) ends the run: its bytes cannot be vouched for.
+// So does a file of other names: what trimming renames or deletes would
+// change them too.
 long size_of(FileSystem& files, const std::string& name) {
   FileInfo info;
   int r = files.name_info(name, info);
   if (r == -ENOENT) return -1;
   check(r, step_on("Looking for", name));
   if (!info.regular) throw RunFailure(kNotARegularFile, {}, step_on("Trimming", name));
+  if (info.links > 1) throw RunFailure(kFileOfManyNames, {}, step_on("Trimming", name));
   return info.size;
 }
 
@@ -429,7 +432,6 @@ void check_files_to_touch(FileSystem& files, const TrimmingLedger& ledger) {
   const std::string& log = ledger.log_name;
   if (size_of(files, log) < 0) check(-ENOENT, step_on("Trimming", log));
   for (const std::string& name : {std::string(kBackupName), std::string(kNewLogTemp),
-                                  FileWrittenAside::temporary_name(kTrimmingMarker),
                                   archive_name(first_line_of(files, log), log)})
     size_of(files, name);
   for (const LedgerSource& s : ledger.sources)

@@ -10,14 +10,14 @@
 namespace pakstat {
 namespace {
 
-// The year and month ("2603") of the "From" heading among the first lines.
-std::string month_of_report(LineReader& report) {
+// What follows "From " in the "From ... to ..." heading among the first lines.
+std::string start_of_report(LineReader& report) {
   for (int i = 0; i < 12 && !report.at_end(); ++i) {
     std::string_view line = report.read_line();
     std::size_t from = line.find_first_not_of(' ');
     if (from == std::string_view::npos) continue;
     line.remove_prefix(from);
-    if (line.starts_with("From ")) return std::string(line.substr(5, 4));
+    if (line.starts_with("From ")) return std::string(line.substr(5));
   }
   return {};
 }
@@ -32,11 +32,19 @@ void keep_report_of_another_month(Screen& screen, FileSystem& files, const std::
     if (err == ENOENT) return;
     fail_with_errno(err, step_on("Reading", name));
   }
-  const std::string month = month_of_report(*report);
+  const std::string start = start_of_report(*report);
   report->close();
-  if (!month.empty() && month == first_timestamp.substr(0, 4)) return;  // replaced whole
+  // The same month from the same first line: this run makes it again.
+  if (start.starts_with(std::string(first_timestamp) + " to ")) return;
+  const bool same_month = !start.empty() && start.substr(0, 4) == first_timestamp.substr(0, 4);
   const std::string kept = keep_under_new_name(files, name);
-  put_text(screen, name + " IS OF ANOTHER MONTH.  KEPT AS " + kept + ".", Sep::newline);
+  if (same_month)
+    put_text(
+        screen,
+        name + " BEGINS AT " + start.substr(0, first_timestamp.size()) + ".  KEPT AS " + kept + ".",
+        Sep::newline);
+  else
+    put_text(screen, name + " IS OF ANOTHER MONTH.  KEPT AS " + kept + ".", Sep::newline);
 }
 
 }  // namespace pakstat

@@ -1,6 +1,7 @@
-// A report file of the same name from another month (ten years before, the
-// name having one digit of the year) is kept under a new name rather than
-// replaced.
+// A report file of the same name is replaced only by the report of the same
+// month from the same first line; one of another month (ten years before,
+// the name having one digit of the year) or of another part of the month (a
+// trimming before the month's end) is kept under a new name.
 #pragma once
 
 #include <string>
@@ -11,8 +12,8 @@
 
 namespace pakstat {
 
-// Keeps the report `name` unless its heading is of the month and year of
-// `first_timestamp`; says so on the screen when it does.
+// Keeps the report `name` unless its heading begins at `first_timestamp`;
+// says so on the screen when it does.
 void keep_report_of_another_month(Screen& screen, FileSystem& files, const std::string& name,
                                   std::string_view first_timestamp);
 

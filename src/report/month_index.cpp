@@ -3,12 +3,17 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
+#include "console/cp437.h"
 #include "console/failure.h"
 #include "report/bar_chart.h"
 #include "report/html_document.h"
@@ -27,16 +32,64 @@ bool is_data_file(const std::string& name) {
          name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// The whole file, or an error number.
-int read_file(FileSystem& files, const std::string& name, std::string& bytes) {
-  int fd = files.open(name, O_RDONLY);
-  if (fd < 0) return -fd;
+// A data file larger than any month's is not one.
+constexpr long kLargestDataFile = 64L << 20;
+// The longest text the index shows of a data file, in characters.
+constexpr std::size_t kLongestText = 64;
+
+// Opened as every file the run only reads: a link is not followed, and a
+// FIFO or a device can neither hold the run nor feed it without end.
+// -errno, or -EINVAL for what is not a regular file.
+int open_to_read(FileSystem& files, const std::string& name) {
+  int fd = files.open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fd;
+  FileInfo info;
+  int err = files.file_info(fd, info);
+  if (err == 0 && !info.regular) err = -EINVAL;
+  if (err == 0) return fd;
+  files.close(fd);
+  return err;
+}
+
+// The whole file, or why it cannot be had.
+std::string read_data_file(FileSystem& files, const std::string& name, std::string& bytes) {
+  int fd = open_to_read(files, name);
+  if (fd == -EINVAL || fd == -ELOOP) return kNotARegularFile;
+  if (fd < 0) return errno_message(-fd);
   char buffer[65536];
   long n;
-  while ((n = files.read(fd, buffer, sizeof buffer)) > 0)
+  while ((n = files.read(fd, buffer, sizeof buffer)) > 0) {
     bytes.append(buffer, static_cast<std::size_t>(n));
+    if (static_cast<long>(bytes.size()) > kLargestDataFile) break;
+  }
   files.close(fd);
-  return n < 0 ? static_cast<int>(-n) : 0;
+  if (n < 0) return errno_message(static_cast<int>(-n));
+  if (static_cast<long>(bytes.size()) > kLargestDataFile) return "larger than 64 MB";
+  return {};
+}
+
+// Only the values the index shows are kept while parsing: nothing of a list,
+// nothing under another key, so a file of the largest size takes little
+// memory whatever it holds.
+bool kept_while_parsing(int depth, json::parse_event_t event, json& parsed) {
+  if (event == json::parse_event_t::array_start) return false;
+  if (event != json::parse_event_t::key) return true;
+  static constexpr std::string_view kTop[] = {
+      "schema_version", "year",     "month",      "month_name",   "callsign", "last_timestamp",
+      "lines_read",     "connects", "user_count", "connect_time", "messages", "off_line"};
+  static constexpr std::string_view kInner[] = {"total", "total_minutes", "handled", "minutes"};
+  const std::string& key = parsed.get_ref<const std::string&>();
+  if (depth == 1) return std::find(std::begin(kTop), std::end(kTop), key) != std::end(kTop);
+  if (depth == 2) return std::find(std::begin(kInner), std::end(kInner), key) != std::end(kInner);
+  return false;
+}
+
+// The first `count` characters of UTF-8 text.
+std::string first_characters(std::string_view utf8, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < utf8.size(); ++at)
+    if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && seen++ == count) break;
+  return std::string(utf8.substr(0, at));
 }
 
 // The value at a path of keys, or null when any is missing.
@@ -58,10 +111,17 @@ bool number_at(const json& data, std::initializer_list<const char*> path, double
   return true;
 }
 
+// A count: the program writes single-precision figures, never negative.
+bool count_at(const json& data, std::initializer_list<const char*> path, double& out) {
+  return number_at(data, path, out) && std::isfinite(out) && out >= 0 &&
+         out <= std::numeric_limits<float>::max();
+}
+
+// A text as the program writes it, cut to what the index shows.
 bool text_at(const json& data, const char* key, std::string& out) {
   const json* v = at(data, {key});
   if (v == nullptr || !v->is_string()) return false;
-  out = v->get<std::string>();
+  out = first_characters(v->get_ref<const std::string&>(), kLongestText);
   return true;
 }
 
@@ -145,7 +205,7 @@ std::string year_table(int year, const std::vector<const IndexedMonth*>& months)
 IndexedMonth read_month_entry(const std::string& file, const std::string& bytes) {
   IndexedMonth m;
   m.file = file;
-  json data = json::parse(bytes, nullptr, false);
+  json data = json::parse(bytes, kept_while_parsing, false);
   if (data.is_discarded() || !data.is_object()) {
     m.problem = "cannot be read: not a data file of this program";
     return m;
@@ -163,20 +223,30 @@ IndexedMonth read_month_entry(const std::string& file, const std::string& bytes)
   const json* year = at(data, {"year"});
   const json* month = at(data, {"month"});
   if (year == nullptr || month == nullptr || !year->is_number_integer() ||
-      !month->is_number_integer() || *month < 1 || *month > 12) {
+      !month->is_number_integer()) {
     m.problem = "names no month and year";
     return m;
   }
+  if (*month < 1 || *month > 12 || *year < 1900 || *year > 2099) {
+    m.problem = "cannot be read: its month or year is out of range";
+    return m;
+  }
+  const json* lines_read = at(data, {"lines_read"});
   bool whole = text_at(data, "month_name", m.month_name) && text_at(data, "callsign", m.callsign) &&
-               text_at(data, "last_timestamp", m.last_timestamp) &&
-               number_at(data, {"lines_read"}, m.lines_read) &&
-               number_at(data, {"connects", "total"}, m.connects) &&
-               number_at(data, {"user_count"}, m.users) &&
-               number_at(data, {"connect_time", "total_minutes"}, m.connect_minutes) &&
-               number_at(data, {"messages", "handled"}, m.messages) &&
-               number_at(data, {"off_line", "minutes"}, m.off_line_minutes);
+               text_at(data, "last_timestamp", m.last_timestamp) && lines_read != nullptr &&
+               lines_read->is_number_integer() && count_at(data, {"lines_read"}, m.lines_read) &&
+               count_at(data, {"connects", "total"}, m.connects) &&
+               count_at(data, {"user_count"}, m.users) &&
+               count_at(data, {"connect_time", "total_minutes"}, m.connect_minutes) &&
+               count_at(data, {"messages", "handled"}, m.messages) &&
+               count_at(data, {"off_line", "minutes"}, m.off_line_minutes);
   if (!whole) {
-    m.problem = "cannot be read: figures are missing";
+    m.problem = "cannot be read: figures are missing, negative or too large";
+    return m;
+  }
+  if (!is_cp437_text(m.month_name) || !is_cp437_text(m.callsign) ||
+      !is_cp437_text(m.last_timestamp)) {
+    m.problem = "cannot be read: a text is not as this program writes it";
     return m;
   }
   m.year = year->get<int>();
@@ -223,11 +293,11 @@ std::string month_index_html(FileSystem& files, const std::string& callsign) {
   for (const std::string& name : names) {
     if (!is_data_file(name)) continue;
     std::string bytes;
-    int read_err = read_file(files, name, bytes);
+    const std::string unreadable = read_data_file(files, name, bytes);
     IndexedMonth m;
-    if (read_err != 0) {
+    if (!unreadable.empty()) {
       m.file = name;
-      m.problem = "cannot be read: " + errno_message(read_err);
+      m.problem = "cannot be read: " + unreadable;
     } else {
       m = read_month_entry(name, bytes);
     }

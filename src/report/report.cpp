@@ -124,8 +124,9 @@ std::unique_ptr<TextFile> run_monthly_report(Screen& screen, Printer* printer, F
   put_text(screen, "'", Sep::newline);
 
   keep_report_of_another_month(screen, files, name, input.first_timestamp);
-  // Put in place whole when closed: until then the old report stays.
-  auto file = TextFile::create_aside(files, name);
+  // Put in place whole when closed: until then the old report stays. Whoever
+  // types it on a terminal must not have the log's bytes obeyed.
+  auto file = TextFile::create_aside(files, name, ControlBytes::as_dots);
   print_report(*file, Copy::file, input, state, screen);
   file->file().flush();
   if (printing_failed) {

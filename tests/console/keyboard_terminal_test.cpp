@@ -271,6 +271,7 @@ TEST(TerminalKeyboard, AResizeWhileWaitingRepaintsTheScreen) {
   EXPECT_EQ(child.wait_exit(), 0);
 }
 
+// Asked for 25 rows first, it does not grow: nothing but the request reached it.
 TEST(ConsoleSession, ATerminalOneRowShortIsRefusedBeforeAnythingChanges) {
   PtyChild child(
       [](int report) {
@@ -295,8 +296,24 @@ TEST(ConsoleSession, ATerminalOneRowShortIsRefusedBeforeAnythingChanges) {
     for (std::size_t end; (end = message.find('\n', start)) != std::string::npos; start = end + 1)
       EXPECT_LT(end - start, 80u) << message.substr(start, end - start);
   }
-  EXPECT_EQ(child.output, "");
+  EXPECT_EQ(child.output, "\x1b[8;25;80t");
   EXPECT_TRUE(child.modes_restored());
+}
+
+TEST(ConsoleSession, ATerminalTooNarrowIsNotAskedToGrow) {
+  PtyChild child(
+      [](int report) {
+        std::string error;
+        auto session = ConsoleSession::open(0, 1, error);
+        say(report, session ? "opened" : error);
+        _exit(session ? 0 : 2);
+      },
+      79, 24);
+  int status = child.wait_exit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(child.reported().find("this one has 79 columns and 24 rows"), std::string::npos);
+  EXPECT_EQ(child.output, "");
 }
 
 TEST(ConsoleSession, NoColorDrawsWithoutColourSequences) {

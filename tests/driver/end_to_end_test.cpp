@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scratch_dir.h"
 
@@ -67,7 +69,9 @@ TEST_F(EndToEnd, AScheduledRunNeedsNoAnswersAndAFailureEndsWithStatus1) {
   put("LOG.BB", "");
   EXPECT_EQ(run(""), 1);
   std::string transcript = get("transcript.txt");
-  EXPECT_NE(transcript.find("Input past end of file\nHit any key to return to system\n"),
+  EXPECT_NE(transcript.find("Reading LOG.BB:\nInput past end of file\n"
+                            "LOG.BB is empty: there is nothing to analyse.\n"
+                            "Hit any key to return to system\n"),
             std::string::npos)
       << transcript;
 }
@@ -89,6 +93,108 @@ TEST_F(EndToEnd, AScheduledRunWithoutSettingsSaysWhereTheyAreGiven) {
             "Hit any key to return to system\n");
   EXPECT_FALSE(has("PAKSTAT.DAT"));
   EXPECT_EQ(get("LOG.BB"), kLog);
+}
+
+// Trimmed in the middle of the month, then at its end: both reports are
+// there, each under its own name, and the archive holds the whole month.
+TEST_F(EndToEnd, AMidMonthTrimmingSaysSoAndTheMonthEndRunKeepsBothPartsOfTheMonth) {
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n-1 \r\n 1 \r\n");
+  const std::string first_part =
+      "261201 10001  cmd:R 1\r\n261210 1010A A1CONNECTED to QX1AA\r\n"
+      "261210 1020A A1DISCONNECTED fm QX1AA\r\n";
+  put("LOG.BB", first_part);
+  EXPECT_EQ(run(""), 0);
+  std::string transcript = get("transcript.txt");
+  const std::size_t said =
+      transcript.find("\n\nNO LINE OF THE NEXT MONTH YET: ALL OF LOG.BB GOES TO LOG.612.\n\n");
+  EXPECT_NE(said, std::string::npos) << transcript;
+  EXPECT_LT(said, transcript.find("MODIFYING DATA FILES.  PLEASE WAIT.")) << transcript;
+  EXPECT_FALSE(has("LOG.BB"));
+  EXPECT_EQ(get("LOG.612"), first_part);
+  const std::string first_report = get("PAKSTAT.612");
+  EXPECT_NE(first_report.find("From 261201 1000 to 261210 1020"), std::string::npos);
+
+  // The board writes on into the next month; the month-end run.
+  const std::string second_part =
+      "261220 0900A A1CONNECTED to QX2BB\r\n261220 0930A A1DISCONNECTED fm QX2BB\r\n";
+  const std::string january = "270101 0000A A1CONNECTED to QX3CC\r\n";
+  put("LOG.BB", second_part + january);
+  EXPECT_EQ(run(""), 0);
+  transcript = get("transcript.txt");
+  EXPECT_NE(transcript.find("\nPAKSTAT.612 BEGINS AT 261201 1000.  KEPT AS PAKSTAT.612.1.\n"),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(transcript.find("NO LINE OF THE NEXT MONTH"), std::string::npos) << transcript;
+  EXPECT_EQ(get("PAKSTAT.612.1"), first_report);
+  EXPECT_NE(get("PAKSTAT.612").find("From 261220 0900 to 261220 0930"), std::string::npos);
+  EXPECT_EQ(get("LOG.612"), first_part + second_part);
+  EXPECT_EQ(get("LOG.BB"), january);
+
+  // The same month from the same first line, run again, replaces its report.
+  put("LOG.BB", second_part);
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  EXPECT_EQ(run(""), 0);
+  EXPECT_EQ(get("transcript.txt").find("KEPT AS"), std::string::npos) << get("transcript.txt");
+  EXPECT_FALSE(has("PAKSTAT.612.2"));
+}
+
+// A first line that is a banner, a run of CRs or blanks and punctuation
+// names no file with a byte a shell or a glob would trip over.
+TEST_F(EndToEnd, NamesFromTheFirstLineTakeOnlyLettersAndDigits) {
+  struct Case {
+    std::string first_line;
+    std::string suffix;
+  };
+  const std::vector<Case> cases = {
+      {"*** QX0BBS LOG ***", "___"},
+      {"\r\r\r\r\r", "___"},
+      {"2\t/ 01 1000", "___"},
+      {"2\xe9" "1101 1000", "_11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.suffix);
+    clear();
+    put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n-1 \r\n 1 \r\n");
+    const std::string log = c.first_line + "\r\n261101 1010A A1CONNECTED to QX1AA\r\n";
+    put("LOG.BB", log);
+    EXPECT_EQ(run(""), 0);
+    const std::string transcript = get("transcript.txt");
+    EXPECT_NE(transcript.find("RESULTS NOW BEING WRITTEN TO FILE 'PAKSTAT." + c.suffix + "'\n"),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(get("PAKSTAT." + c.suffix).find("Log File Analysis for QX0BBS"), std::string::npos);
+    EXPECT_EQ(get("LOG." + c.suffix), log);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(path())) {
+      const std::string name = entry.path().filename().string();
+      ++files;
+      EXPECT_EQ(name.find_first_not_of(
+                    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._"),
+                std::string::npos)
+          << name;
+    }
+    EXPECT_GT(files, 4);
+  }
+}
+
+TEST_F(EndToEnd, AScheduledRunWithoutItsLogNamesTheLogAndATypedOneAsksAgain) {
+  put("PAKSTAT.DAT", "QX0BBS\r\nBOARD.LOG\r\n 0 \r\n 1 \r\n");
+  EXPECT_EQ(run(""), 1);
+  std::string transcript = get("transcript.txt");
+  EXPECT_NE(transcript.find("LOG FILE NOT FOUND.  START AGAIN.\n"), std::string::npos)
+      << transcript;
+  EXPECT_TRUE(
+      transcript.ends_with("Callsign of BBS?\n"
+                           "Input past end of file\n"
+                           "BOARD.LOG, named in PAKSTAT.DAT, is not in this directory.\n"
+                           "Hit any key to return to system\n"))
+      << transcript;
+
+  // Answered, the dialog takes a log that is there.
+  put("LOG.BB", kLog);
+  EXPECT_EQ(run("QX0BBS\nLOG.BB\nn\ny\n\n"), 0);
+  EXPECT_NE(get("transcript.txt").find("DONE."), std::string::npos) << get("transcript.txt");
+  EXPECT_EQ(get("PAKSTAT.DAT"), "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
 }
 
 TEST_F(EndToEnd, ArgumentsAreHelpVersionOrAUsageError) {
@@ -127,6 +233,11 @@ TEST_F(EndToEnd, TheFirstOfHelpVersionOrAWrongArgumentDecides) {
   EXPECT_EQ(get("out.txt").rfind("Usage: pakstat [OPTION]...\n", 0), 0u);
   EXPECT_EQ(shell(bin + " --version --help > " + file("out.txt"), errors), 0);
   EXPECT_EQ(get("out.txt"), std::string("pakstat ") + PAKSTAT_VERSION_TEXT + "\n");
+  EXPECT_EQ(shell(bin + " -V > " + file("out.txt"), errors), 0);
+  EXPECT_EQ(get("out.txt"), std::string("pakstat ") + PAKSTAT_VERSION_TEXT + "\n");
+  EXPECT_EQ(shell(bin + " -h > " + file("out.txt"), errors), 0);
+  EXPECT_EQ(get("out.txt").rfind("Usage: pakstat [OPTION]...\n", 0), 0u);
+  EXPECT_NE(get("out.txt").find("  -h, --help     show this help\n"), std::string::npos);
   EXPECT_EQ(shell(bin + " --html --frobnicate --help > /dev/null", errors), 2);
   EXPECT_EQ(errors,
             "pakstat: unrecognised option '--frobnicate'\n"

@@ -55,6 +55,12 @@ class FaultyFileSystem : public FileSystem {
   int seek(int fd, long offset) override { return real_.seek(fd, offset); }
   int lock(int fd) override { return real_.lock(fd); }
   int sync_directory() override { return fault(kOther) ? -err_ : real_.sync_directory(); }
+  int lock_directory() override { return real_.lock_directory(); }
+  void unlock_directory() override { real_.unlock_directory(); }
+  int take_owner_and_mode(int fd, const FileInfo& like) override {
+    return fault(kOther) ? -err_ : real_.take_owner_and_mode(fd, like);
+  }
+  int held_open(const std::string& name) override { return real_.held_open(name); }
 
  private:
   bool fault(Kind kind) {

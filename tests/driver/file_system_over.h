@@ -33,6 +33,12 @@ class FileSystemOver : public FileSystem {
   std::unique_ptr<FileSystem> open_directory(const std::string& n, int& err) override {
     return real_.open_directory(n, err);
   }
+  int lock_directory() override { return real_.lock_directory(); }
+  void unlock_directory() override { real_.unlock_directory(); }
+  int take_owner_and_mode(int fd, const FileInfo& i) override {
+    return real_.take_owner_and_mode(fd, i);
+  }
+  int held_open(const std::string& n) override { return real_.held_open(n); }
 
  protected:
   FileSystem& real_;

@@ -90,6 +90,24 @@ std::vector<long> port_connects(const std::string& report, int port) {
   return counts;
 }
 
+// Text from the log as the printer and the report file have it: control
+// bytes as dots, never obeyed.
+std::string as_printed(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '.';
+  return text;
+}
+
+// The control bytes of printed text that are not the program's own line ends
+// and page breaks.
+std::string foreign_controls(const std::string& printed) {
+  std::string found;
+  for (char c : printed)
+    if ((static_cast<unsigned char>(c) < 32 || c == 127) && c != '\r' && c != '\n' && c != '\f')
+      found += c;
+  return found;
+}
+
 struct Outcome {
   int status = -1;
   bool printing = false;
@@ -97,7 +115,7 @@ struct Outcome {
   std::string screen;  // every row shown
   // Where the line errors went.
   bool listed(const std::string& entry) const {
-    return printing ? printer.find(entry + "\r\n") != std::string::npos
+    return printing ? printer.find(as_printed(entry) + "\r\n") != std::string::npos
                     : shows_rows(screen, as_rows(entry));
   }
   bool mentions(std::string_view text) const {
@@ -179,11 +197,18 @@ TEST_F(HostileInput, AOneMegabyteLineIsReadWholeAndListedWhole) {
   }
 }
 
-TEST_F(HostileInput, NulAndEightBitBytesAreKeptInNamesErrorsAndTheReport) {
+TEST_F(HostileInput, EightBitBytesAreKeptAndControlBytesArePrintedAsDots) {
   const std::string first = "2\0"s + "1101 1000A A1CONNECTED to QX\0AA"s;
   const std::string eight_bit = "261101 1001B B1CONNECTED to \xc4\xe9\xff-1";
   const std::string corrupted = "261101 1002\x80\xff\0\x9b"s + "2J\x1b]0;title\x07 corrupted";
-  const std::string log = first + "\n" + eight_bit + "\r\n" + corrupted + "\n";
+  const std::string terminal = "261101 1003\x1b[2J\x1b]0;owned\x07\f\x7f\t\b end";
+  const std::string log = first + "\n" + eight_bit + "\r\n" + corrupted + "\n" + terminal + "\n";
+  auto page_breaks = [](const std::string& text) {
+    return std::count(text.begin(), text.end(), '\f');
+  };
+  run_board(crlf({as_printed(first), eight_bit, as_printed(corrupted), as_printed(terminal)}), true,
+            false);
+  const long page_breaks_of_a_clean_log = page_breaks(get("PAKSTAT._11"));
 
   for (bool printing : {true, false}) {
     for (bool removing : {false, true}) {
@@ -193,14 +218,24 @@ TEST_F(HostileInput, NulAndEightBitBytesAreKeptInNamesErrorsAndTheReport) {
       EXPECT_EQ(out.status, 0);
       // The NUL of the first line's column 2 cannot be part of a file name.
       const std::string text = report("PAKSTAT._11");
-      EXPECT_EQ(figure(text, "Total Log Records Read:"), 3);
+      EXPECT_EQ(figure(text, "Total Log Records Read:"), 4);
       EXPECT_EQ(figure(text, "Total Number of Users"), 2);
-      EXPECT_NE(text.find("From " + first.substr(0, 11) + " to 261101 1002"), std::string::npos);
-      EXPECT_NE(text.find("\r\nQX\0AA "s), std::string::npos);
+      EXPECT_NE(text.find("From 2.1101 1000 to 261101 1003"), std::string::npos);
+      EXPECT_NE(text.find("\r\nQX.AA "s), std::string::npos);
       EXPECT_NE(text.find("\r\n\xc4\xe9\xff-1 "), std::string::npos);
       EXPECT_TRUE(out.listed(error_entry("DATA CORRUPTED IN LINE 3", corrupted)));
+      EXPECT_TRUE(out.listed(error_entry("DATA CORRUPTED IN LINE 4", terminal)));
+      EXPECT_EQ(foreign_controls(text), "");
+      EXPECT_EQ(foreign_controls(out.printer), "");
+      EXPECT_EQ(page_breaks(text), page_breaks_of_a_clean_log);
+      // The screen shows the bytes as it always has, as glyphs.
+      if (printing) {
+        EXPECT_EQ(page_breaks(out.printer), page_breaks_of_a_clean_log + 1);
+      } else {
+        EXPECT_NE(out.screen.find(terminal.substr(11)), std::string::npos);
+      }
       if (removing) {
-        expect_trimmed(log, "LOG._11", crlf({first, eight_bit, corrupted}));
+        expect_trimmed(log, "LOG._11", crlf({first, eight_bit, corrupted, terminal}));
       } else {
         EXPECT_EQ(get("LOG.BB"), log);
       }
@@ -357,17 +392,19 @@ TEST_F(HostileInput, AnyByteInColumns12To15CountsAsTheDecoderRulesSay) {
 // A report or archive takes its name from characters 2-4 of the first line,
 // which a board writes as digits but which may hold anything.
 TEST_F(HostileInput, AFirstLineCannotNameAReportLikeAFileTrimmingWorksWith) {
-  for (const char* name : {"OLD", "NEW", "TRM", "TR$"}) {
+  // "TR$" names "TR_": no byte but a letter or digit is taken.
+  for (const auto& [given, name] : std::vector<std::pair<std::string, std::string>>{
+           {"OLD", "OLD"}, {"NEW", "NEW"}, {"TRM", "TRM"}, {"TR$", "TR_"}}) {
     // Month field "LD", "EW", "RM" or "R$" reads as 0; the next line's, 01.
-    const std::string first = std::string("2") + name + "01 1000A A1CONNECTED to QX1AA";
+    const std::string first = "2" + given + "01 1000A A1CONNECTED to QX1AA";
     const std::string next = "260101 0000A A1DISCONNECTED fm QX1AA";
     const std::string log = first + "\n" + next + "\n";
     for (bool removing : {true, false}) {
-      SCOPED_TRACE(std::string(name) + (removing ? ", trimming" : ""));
+      SCOPED_TRACE(name + (removing ? ", trimming" : ""));
       Outcome out = run_board(log, false, removing);
       EXPECT_EQ(out.status, 0);
-      report("PAKSTAT." + std::string(name));
-      if (removing) expect_trimmed(log, "LOG." + std::string(name), crlf({first}), crlf({next}));
+      report("PAKSTAT." + name);
+      if (removing) expect_trimmed(log, "LOG." + name, crlf({first}), crlf({next}));
 
       // The next run finds nothing to finish, even beside an old backup.
       const std::string backup =

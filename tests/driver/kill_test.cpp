@@ -43,15 +43,16 @@ class KillTest : public ::testing::Test, protected pakstat::ScratchDir {
     put("LOG.BB", march_ + april_);
   }
   // Starts the program in the board, its screen going to `out`.
-  pid_t start(const char* out = "/dev/null") {
+  pid_t start(const char* out = "/dev/null", const char* err = "/dev/null") {
     pid_t pid = fork();
     if (pid == 0) {
       if (chdir(path().c_str()) != 0) _exit(127);
       int null = open("/dev/null", O_RDWR);
       int screen = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      int errors = open(err, O_WRONLY | O_CREAT | O_TRUNC, 0666);
       dup2(null, 0);
       dup2(screen, 1);
-      dup2(null, 2);
+      dup2(errors, 2);
       execl(PAKSTAT_BINARY, PAKSTAT_BINARY, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -128,6 +129,53 @@ TEST_F(KillTest, NoLineIsLostWhereverTheRunIsKilled) {
   // cut a trimming short is what makes the test worth its while.
   EXPECT_GT(killed, 0);
   EXPECT_GT(during_trimming, 0);
+}
+
+// Ctrl-C or SIGTERM at any moment: the line on standard error says what
+// the run changed, and a run that says nothing was changed changed nothing.
+TEST_F(KillTest, AnInterruptedRunSaysWhetherItChangedNothingOrWasTrimming) {
+  fresh_board(false);
+  auto start_time = std::chrono::steady_clock::now();
+  ASSERT_EQ(run(std::chrono::microseconds(-1)), 0);
+  auto reading = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start_time);
+  auto whole = time_whole_run();
+  const std::string unchanged = "pakstat: interrupted; nothing was changed.\n";
+  const std::string trimming = "pakstat: interrupted while trimming; the next run finishes it.\n";
+  // From a quarter of the reading to past the end, twice if need be.
+  const int kPoints = 20;
+  int said_unchanged = 0, said_trimming = 0;
+  for (int k = 0; k < 2 * kPoints && (k < kPoints || !said_unchanged || !said_trimming); ++k) {
+    fresh_board();
+    const std::string where = "interrupted at " + std::to_string(k) + "/" + std::to_string(kPoints);
+    pid_t pid = start("/dev/null", "errors.txt");
+    std::this_thread::sleep_for(reading / 4 +
+                                (whole * 6 / 5 - reading / 4) * (k % kPoints) / kPoints);
+    kill(pid, k % 2 ? SIGTERM : SIGINT);
+    const int status = wait_for(pid);
+    const std::string said = get("errors.txt");
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), k % 2 ? SIGTERM : SIGINT) << where;
+      EXPECT_TRUE(said == unchanged || said == trimming || said.empty()) << where << ": " << said;
+    } else {
+      EXPECT_EQ(said, "") << where;
+    }
+    if (said == unchanged) {
+      ++said_unchanged;
+      EXPECT_TRUE(get("LOG.BB") == march_ + april_) << where;
+      EXPECT_FALSE(has("LOG.BAK")) << where;
+      EXPECT_FALSE(has("LOG.603")) << where;
+    }
+    if (said == trimming) {
+      ++said_trimming;
+      ASSERT_EQ(run(std::chrono::microseconds(-1)), 0) << where;
+      EXPECT_TRUE(get("LOG.603") == march_crlf_) << where;
+      EXPECT_TRUE(get("LOG.BB") == april_crlf_) << where;
+    }
+  }
+  // Where the signals land depends on the machine's speed at the time.
+  EXPECT_GT(said_unchanged, 0);
+  EXPECT_GT(said_trimming, 0);
 }
 
 }  // namespace

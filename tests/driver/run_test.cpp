@@ -125,7 +125,9 @@ TEST_F(RunTest, AnEmptyLogEndsTheRunWithItsMessage) {
   put("LOG.BB", "");
   EXPECT_EQ(run(), 1);
   int r = cursor_row(screen_);
-  EXPECT_EQ(row(r - 2), "Input past end of file");
+  EXPECT_EQ(row(r - 4), "Reading LOG.BB:");
+  EXPECT_EQ(row(r - 3), "Input past end of file");
+  EXPECT_EQ(row(r - 2), "LOG.BB is empty: there is nothing to analyse.");
   EXPECT_EQ(row(r - 1), "Hit any key to return to system");
   EXPECT_EQ(keys_.keys_waited(), 1);
 }

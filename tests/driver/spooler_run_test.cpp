@@ -49,12 +49,16 @@ class SpoolerRun : public ::testing::Test, protected pakstat::ScratchDir {
   }
 };
 
+// Under the spooler's words: where printing was asked for, and how to go on.
+const std::string kPrintingOn =
+    "Printing is on in PAKSTAT.DAT: set a default printer, or run with --no-print.\n";
+
 TEST_F(SpoolerRun, NoDestinationEndsTheRunBeforeTheLogIsRead) {
   command("lpstat", "echo 'no system default destination'\n");
   lp("echo 'request id is Office-1 (1 file(s))'\n");
   EXPECT_EQ(run(), 1);
   const std::string transcript = get("transcript.txt");
-  EXPECT_NE(transcript.find("\nDevice fault\nno system default destination\n"
+  EXPECT_NE(transcript.find("\nDevice fault\nno system default destination\n" + kPrintingOn +
                             "Hit any key to return to system\n"),
             std::string::npos)
       << transcript;
@@ -75,7 +79,7 @@ TEST_F(SpoolerRun, ASpoolerFailingAtTheEndLeavesTheReportFileWholeAndTheLogUntri
   const std::string transcript = get("transcript.txt");
   const std::size_t written = transcript.find("RESULTS NOW BEING WRITTEN TO FILE 'PAKSTAT.611'");
   const std::size_t fault = transcript.find(
-      "\nDevice fault\nlp: Error - Destination \"Office\" is not accepting jobs.\n"
+      "\nDevice fault\nlp: Error - Destination \"Office\" is not accepting jobs.\n" + kPrintingOn +
       "Hit any key to return to system\n");
   ASSERT_NE(written, std::string::npos) << transcript;
   ASSERT_NE(fault, std::string::npos) << transcript;

@@ -176,11 +176,11 @@ struct StrictTerminal {
 // TERM=term, its standard output that terminal or, with output_to_file, the
 // file transcript.txt there. Gives its pid (-1 when it cannot be started)
 // and, in `master`, the terminal's other side.
-pid_t start_on_terminal(const std::string& dir, const char* term, bool output_to_file,
-                        int& master) {
+pid_t start_on_terminal(const std::string& dir, const char* term, bool output_to_file, int& master,
+                        unsigned short rows = 25) {
   winsize ws{};
   ws.ws_col = 80;
-  ws.ws_row = 25;
+  ws.ws_row = rows;
   pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
   if (pid != 0) return pid;
   if (chdir(dir.c_str()) != 0) _exit(120);
@@ -200,10 +200,12 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
   // review with Enter (after `at_question`, given the terminal's side and
   // the output so far, if any); gives its wait status, or -1 when it did
   // not end.
-  int run_on_terminal(std::function<void(int master)> at_question = {}) {
+  // A terminal of fewer rows grows to 25 when asked to.
+  int run_on_terminal(std::function<void(int master)> at_question = {}, unsigned short rows = 25) {
     int master = -1;
-    pid_t pid = start_on_terminal(path(), "xterm", false, master);
+    pid_t pid = start_on_terminal(path(), "xterm", false, master, rows);
     if (pid < 0) return -1;
+    pid_ = pid;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool answered = false;
     int status = -1;
@@ -215,6 +217,12 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
         if (n > 0) output_.append(buf, static_cast<std::size_t>(n));
         // EIO: every holder of the terminal's other side is gone.
         if (n < 0 && errno == EIO) break;
+      }
+      if (rows < 25 && output_.find(kAskedForRows) != std::string::npos) {
+        winsize ws{};
+        ws.ws_col = 80;
+        ws.ws_row = rows = 25;
+        ioctl(master, TIOCSWINSZ, &ws);
       }
       // Typed only once the prompt is drawn: by then input is raw and
       // not echoed by the terminal.
@@ -248,7 +256,9 @@ class TerminalRun : public ::testing::Test, protected pakstat::ScratchDir {
     return true;
   }
 
+  static constexpr const char* kAskedForRows = "\x1b[8;25;80t";
   std::string output_;
+  pid_t pid_ = -1;
 };
 
 // A log line and what the screen must show of it: the same line with every
@@ -381,6 +391,63 @@ TEST_F(TerminalRun, OnATerminalOfTwentyFiveRowsTheLastScreenDoesNotScrollAtTheEn
   // The prompt comes on the row after the program's cursor's.
   EXPECT_TRUE(output_.ends_with("\x1b[0m\x1b[" + std::to_string(elapsed + 1) + ";1H"))
       << output_.substr(output_.size() - 20);
+}
+
+TEST_F(TerminalRun, AtEightyByTwentyFourTheTerminalIsAskedForTwentyFiveRowsAndTheRunGoesOn) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  int status = run_on_terminal({}, 24);
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << output_;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
+  EXPECT_EQ(output_.rfind(kAskedForRows, 0), 0u) << output_.substr(0, 40);
+  StrictTerminal terminal;
+  terminal.feed(output_.substr(std::string(kAskedForRows).size()));
+  EXPECT_TRUE(terminal.problems.empty()) << ::testing::PrintToString(terminal.problems);
+  EXPECT_NE(terminal.screen_text().find("DONE."), std::string::npos) << terminal.screen_text();
+}
+
+TEST_F(TerminalRun, AWindowTooSmallAtTheEndGetsTheLastScreenAsTextRowsBelow) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n261101 1002Z garbled\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
+  bool small = false;
+  int status = run_on_terminal([&](int master) {
+    winsize ws{};
+    ws.ws_col = 70;
+    ws.ws_row = 20;
+    ioctl(master, TIOCSWINSZ, &ws);
+    small = read_until(master, "it is 70 x 20.", 0);
+  });
+  ASSERT_TRUE(small) << output_;
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  // After the terminal is handed back: the rows as a transcript has them,
+  // each line end made CR LF by the terminal.
+  const std::string handed_back = "it is 70 x 20.\x1b[0m\r\r\n";
+  const std::size_t back = output_.rfind(handed_back);
+  ASSERT_NE(back, std::string::npos) << output_;
+  const std::string rows = output_.substr(back + handed_back.size());
+  EXPECT_EQ(rows.find('\x1b'), std::string::npos) << rows;
+  EXPECT_EQ(rows.rfind("                               LOG FILE ERRORS\r\n", 0), 0u) << rows;
+  for (const char* row : {"DATA CORRUPTED IN LINE 2     261101 1002Z garbled\r\n",
+                          "                                     DONE.\r\n",
+                          "                        ELAPSED TIME 0 MINUTES\r\n"})
+    EXPECT_NE(rows.find(row), std::string::npos) << row << "\n" << rows;
+  EXPECT_TRUE(rows.ends_with("MINUTES\r\n")) << rows;
+}
+
+TEST_F(TerminalRun, ARunInterruptedAtTheQuestionSaysOnceTheTerminalIsBackThatNothingChanged) {
+  put("LOG.BB", "261101 10001  cmd:R 1\r\n");
+  put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n-1 \r\n 1 \r\n");
+  int status = run_on_terminal([&](int) { kill(pid_, SIGTERM); });
+  ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 143);
+  // The Enter typed after the signal may come back as an echo at the end.
+  const std::size_t said =
+      output_.find("\x1b[0m\x1b[25;1H\r\npakstat: interrupted; nothing was changed.\r\n");
+  ASSERT_NE(said, std::string::npos) << output_;
+  EXPECT_GT(said, output_.rfind("THE ABOVE"));
+  EXPECT_EQ(output_.find("pakstat: interrupted"), output_.rfind("pakstat: interrupted"));
+  EXPECT_EQ(get("LOG.BB"), "261101 10001  cmd:R 1\r\n");
 }
 
 namespace {

@@ -302,7 +302,12 @@ TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
 TEST(ArchiveName, TakesCharactersTwoToFourAndNamesNoFileTheBoardNeeds) {
   EXPECT_EQ(archive_name("920315 1000A", "LOG.BB"), "LOG.203");
   EXPECT_EQ(archive_name("9", "LOG.BB"), "LOG.");
-  EXPECT_EQ(archive_name("9../x", "LOG.BB"), "LOG..._");
+  // Only letters and digits from the line: no path, glob, blank or control byte.
+  EXPECT_EQ(archive_name("9../x", "LOG.BB"), "LOG.___");
+  EXPECT_EQ(archive_name("\r\r\r\r", "LOG.BB"), "LOG.___");
+  EXPECT_EQ(archive_name(" ** 01 1000", "LOG.BB"), "LOG.___");
+  EXPECT_EQ(archive_name("9\xe9\t1", "LOG.BB"), "LOG.__1");
+  EXPECT_EQ(archive_name("9aZ0", "LOG.BB"), "LOG.aZ0");
   EXPECT_EQ(archive_name("2BAK01 1000", "LOG.BB"), "LOG.BAK_");
   EXPECT_EQ(archive_name("9203", "LOG.203"), "LOG.203_");
   EXPECT_EQ(archive_name("9203", "LOG.203_"), "LOG.203");
@@ -344,11 +349,11 @@ std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
 }
 
 // Starts a second run after the n-th operation of the first, once the first
-// holds the board.
+// holds the board; with `deleting_lock`, the lock file is deleted first.
 class SecondRunAt : public FileSystemOver {
  public:
-  SecondRunAt(FileSystem& real, const ScratchDir& dir, long n)
-      : FileSystemOver(real), dir_(dir), n_(n) {}
+  SecondRunAt(FileSystem& real, const ScratchDir& dir, long n, bool deleting_lock)
+      : FileSystemOver(real), dir_(dir), n_(n), deleting_lock_(deleting_lock) {}
   int open(const std::string& a, int f, int m) override { return after(real_.open(a, f, m)); }
   long read(int fd, char* b, std::size_t s) override { return after(real_.read(fd, b, s)); }
   long write(int fd, const char* b, std::size_t s) override { return after(real_.write(fd, b, s)); }
@@ -382,6 +387,7 @@ class SecondRunAt : public FileSystemOver {
   }
   void second_run() {
     ran_ = true;
+    if (deleting_lock_) std::filesystem::remove(dir_.file(kLockName));
     const auto before = snapshot(dir_);
     PosixFileSystem files(dir_.path());
     Screen screen;
@@ -396,6 +402,7 @@ class SecondRunAt : public FileSystemOver {
   }
   const ScratchDir& dir_;
   long n_;
+  bool deleting_lock_;
   long count_ = 0;
   bool holding_ = false;
   int lock_fd_ = -1;
@@ -404,24 +411,28 @@ class SecondRunAt : public FileSystemOver {
 
 TEST_F(TrimmingTest, ASecondRunAtAnyPointOfTheFirstSaysSoAndChangesNothing) {
   const std::string original = log_lines("\n");
-  long points = 0;
-  for (long n = 1;; ++n) {
-    clear();
-    settings("LOG.BB", true);
-    put("LOG.BB", original);
-    UnsyncedFileSystem unsynced(*files_);
-    SecondRunAt second(unsynced, *this, n);
-    Screen screen;
-    EXPECT_EQ(run_on(second, screen), 0) << n;
-    if (!second.ran()) break;
-    ++points;
-    EXPECT_EQ(second.status, 1) << n;
-    EXPECT_TRUE(second.said_so) << n;
-    EXPECT_TRUE(second.changed_nothing) << n;
-    expect_trimmed(original, "second run at " + std::to_string(n));
+  // Deleting the lock file lets no second run in either.
+  for (bool deleting_lock : {false, true}) {
+    long points = 0;
+    for (long n = 1;; ++n) {
+      clear();
+      settings("LOG.BB", true);
+      put("LOG.BB", original);
+      UnsyncedFileSystem unsynced(*files_);
+      SecondRunAt second(unsynced, *this, n, deleting_lock);
+      Screen screen;
+      EXPECT_EQ(run_on(second, screen), 0) << n;
+      if (!second.ran()) break;
+      ++points;
+      EXPECT_EQ(second.status, 1) << n;
+      EXPECT_TRUE(second.said_so) << n;
+      EXPECT_TRUE(second.changed_nothing) << n;
+      expect_trimmed(original, "second run at " + std::to_string(n));
+    }
+    EXPECT_GT(points, 50);
+    std::printf("second runs tried%s: %ld\n", deleting_lock ? " with the lock file deleted" : "",
+                points);
   }
-  EXPECT_GT(points, 50);
-  std::printf("second runs tried: %ld\n", points);
 }
 
 TEST_F(TrimmingTest, AnArchiveOfTheSameMonthIsAddedToAndOneOfAnotherYearKept) {
@@ -458,24 +469,38 @@ TEST_F(TrimmingTest, AnArchiveOfTheSameMonthIsAddedToAndOneOfAnotherYearKept) {
   }
 }
 
-TEST_F(TrimmingTest, AReportOfAnotherYearIsKeptAndOneOfTheSameMonthReplacedWhole) {
-  const std::string old_report =
-      "\r\n    Log File Analysis for QX0BBS\r\n\r\n"
-      "    For the Month of March 2016\r\n\r\n"
-      "    From 160301 0900 to 160331 2359\r\n";
-  for (bool same_month : {false, true}) {
+// A report file is replaced only by the same month from the same first line.
+TEST_F(TrimmingTest, AReportOfAnotherMonthOrAnotherPartOfItIsKeptTheSameOneReplacedWhole) {
+  struct Case {
+    std::string from;  // the heading of the report there
+    std::string said;  // on the screen when it is kept
+  };
+  const std::vector<Case> cases = {
+      {"From 160301 0900 to 160331 2359",
+       "PAKSTAT.603 IS OF ANOTHER MONTH.  KEPT AS PAKSTAT.603.1."},
+      {"From 260301 0900 to 260309 2359",
+       "PAKSTAT.603 BEGINS AT 260301 0900.  KEPT AS PAKSTAT.603.1."},
+      {"From 260310 1000 to 260310 1030", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
     clear();
     settings("LOG.BB", false);
     put("LOG.BB", log_lines("\r\n"));
-    std::string there = old_report;
-    if (same_month) there.replace(there.find("From 16"), 7, "From 26");
+    const std::string there =
+        "\r\n    Log File Analysis for QX0BBS\r\n\r\n"
+        "    For the Month of March 2026\r\n\r\n    " +
+        c.from + "\r\n";
     put("PAKSTAT.603", there);
     Screen screen;
     EXPECT_EQ(run_on(*files_, screen), 0);
     EXPECT_NE(get("PAKSTAT.603").find("From 260310 1000"), std::string::npos);
-    EXPECT_EQ(has("PAKSTAT.603.1"), !same_month);
-    if (!same_month) {
+    if (c.said.empty()) {
+      EXPECT_FALSE(has("PAKSTAT.603.1"));
+      EXPECT_EQ(shown(screen).find("KEPT AS"), std::string::npos) << shown(screen);
+    } else {
       EXPECT_EQ(get("PAKSTAT.603.1"), there);
+      EXPECT_NE(shown(screen).find(c.said), std::string::npos) << shown(screen);
     }
     EXPECT_FALSE(has("PAKSTAT.603$"));
   }

@@ -375,6 +375,8 @@ TEST(ReportFileName, TakesTheYearsLastDigitAndTheMonthOfTheFirstLine) {
   EXPECT_EQ(report_file_name("261231 2359"), "PAKSTAT.612");
   EXPECT_EQ(report_file_name("89"), "PAKSTAT.9");
   EXPECT_EQ(report_file_name(""), "PAKSTAT.");
+  EXPECT_EQ(report_file_name("2** 01 1000"), "PAKSTAT.___");
+  EXPECT_EQ(report_file_name("\r\r\r\r"), "PAKSTAT.___");
 }
 
 }  // namespace
