@@ -31,8 +31,8 @@ dl.glance dt { font-size: .85rem; }
 dl.glance dt a { color: var(--muted); }
 dl.glance dd { margin: 0; font-size: 1.25rem; font-weight: bold;
   font-variant-numeric: tabular-nums; }
-dl.glance small { font-size: .8rem; font-weight: normal; color: var(--muted); }
-nav.contents ol { columns: 14rem; margin: .4rem 0; }
+dl.glance small { display: block; font-size: .8rem; font-weight: normal; color: var(--muted); }
+nav.contents ol { columns: 17rem; column-gap: 2rem; margin: .4rem 0; padding-left: 1.8rem; }
 table { border-collapse: collapse; margin: .8rem 0; font-variant-numeric: tabular-nums; }
 caption { text-align: left; font-weight: bold; padding: .2rem 0; }
 th[scope=colgroup] { text-align: center; }

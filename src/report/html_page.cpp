@@ -15,8 +15,7 @@ namespace {
 #endif
 
 constexpr const char* kWeekdayInitials[] = {"M", "T", "W", "T", "F", "S", "S"};
-constexpr const char* kWeekdayNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                         "Friday", "Saturday", "Sunday"};
+constexpr const char* kWeekdayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
 
 std::string n(float value) {
   return plain_number(value);
