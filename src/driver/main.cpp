@@ -12,6 +12,7 @@
 #include "console/file_system.h"
 #include "console/printer_spooler.h"
 #include "driver/board_owner.h"
+#include "driver/live_program.h"
 #include "driver/options.h"
 #include "driver/platform.h"
 #include "driver/run.h"
@@ -33,6 +34,8 @@ const char* const kUsage =
     "  --log FILE     analyse FILE instead of the settings' log, this run only\n"
     "  --keep         do not move the month out of the log, this run only\n"
     "  --no-print     do not print, this run only\n"
+    "  --live         follow the log as the board writes it and show the month\n"
+    "                 so far; writes and changes nothing (q leaves)\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
     "\n"
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     case pakstat::CommandLine::Action::run:
       break;
   }
+  if (command.options.live) return pakstat::run_live_program(command.options);
 
   std::string error;
   std::unique_ptr<pakstat::ConsoleSession> console = pakstat::ConsoleSession::open(0, 1, error);

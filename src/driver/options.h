@@ -16,7 +16,8 @@ struct RunOptions {
   std::optional<std::string> log;  // this log instead of the settings' one
   bool keep = false;               // no trimming
   bool no_print = false;           // printing suppressed
-  bool any() const { return html || json || log || keep || no_print; }
+  bool live = false;               // follow the log and show the month so far
+  bool any() const { return html || json || log || keep || no_print || live; }
 };
 
 struct CommandLine {

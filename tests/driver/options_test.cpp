@@ -27,6 +27,10 @@ TEST(Options, ArgumentsAreTakenInOrderAndTheFirstHelpVersionOrErrorDecides) {
       {{"--log="}, Action::usage_error, "option '--log' needs a file name"},
       {{"--", "--html"}, Action::usage_error, "unexpected argument '--html'"},
       {{"--html", "--json", "--keep", "--no-print", "--log", "LOG.603"}, Action::run, ""},
+      {{"--live", "--log", "LOG.603", "--keep", "--no-print"}, Action::run, ""},
+      {{"--live", "--html"}, Action::usage_error, "option '--live' cannot go with '--html'"},
+      {{"--json", "--live"}, Action::usage_error, "option '--live' cannot go with '--json'"},
+      {{"--live", "--help"}, Action::help, ""},
   };
   for (const Case& c : cases) {
     CommandLine line = parse_command_line(c.args);
@@ -43,6 +47,7 @@ TEST(Options, EveryOptionIsReadAndTheLogTakesEitherForm) {
   EXPECT_EQ(line.options.log, "--odd name");
   EXPECT_EQ(parse_command_line({"--log=LOG.603"}).options.log, "LOG.603");
   EXPECT_FALSE(parse_command_line({}).options.any());
+  EXPECT_TRUE(parse_command_line({"--live"}).options.live);
 }
 
 TEST(Options, TheyOverrideOnlyWhatTheyName) {
