@@ -104,6 +104,8 @@ void on_connect(LineContext& ctx) {
   user[conn_day] = e.time.day;
   user[conn_hour] = e.time.hour;
   user[conn_minute] = e.time.minute;
+  state.open_port[x] = e.port;
+  state.open_channel[x] = e.channel;
 
   add_to(cell(state.CONN, e.time.day, e.time.hour), 1);
   add_to(cell(state.PCCON, e.port, e.channel), 1);

@@ -47,15 +47,15 @@ std::string kind_of(const LineError& error) {
   return kind;
 }
 
-void keep(std::vector<RecordedLineError>& record, const LineError& error) {
-  // The parts as written on a sink without width.
+// The parts as written on a sink without width.
+RecordedLineError recorded(const LineError& error) {
   StringOutput collected;
   LineSink sink(collected, 0);
   write_parts(sink, error);
   std::string text = collected.bytes();
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
     text.pop_back();
-  record.push_back({error.lines_read, std::move(text), kind_of(error)});
+  return {error.lines_read, std::move(text), kind_of(error)};
 }
 
 }  // namespace
@@ -63,7 +63,11 @@ void keep(std::vector<RecordedLineError>& record, const LineError& error) {
 void report(ErrorOutput& out, const LineError& error) {
   if (error.screen_colour_first) out.set_screen_colour(error.fg, error.bg);
   write_parts(out.sink_for(error.fg, error.bg), error);
-  if (out.record) keep(*out.record, error);
+  if (out.record) out.record->push_back(recorded(error));
+  if (out.latest) {
+    ++out.latest->count;
+    out.latest->error = recorded(error);
+  }
 }
 
 LineError line_error(int fg, int bg, long lines_read,

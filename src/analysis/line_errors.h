@@ -50,6 +50,11 @@ struct ErrorOutput {
   ProgressCounter* counter = nullptr;  // drawn before the screen is written
   // When set, each error is also kept here, for the month's page and data.
   std::vector<RecordedLineError>* record = nullptr;
+  // When set, the last error only is kept here, and the errors counted.
+  struct Latest {
+    long count = 0;
+    RecordedLineError error;
+  }* latest = nullptr;
 
   bool printing_suppressed() const { return printer == nullptr; }
   // The sink of a line error; on the screen the colour is set first.

@@ -13,6 +13,8 @@ void init_analysis_state(AnalysisState& state) {
     state.USER[slot][task_id] = static_cast<float>(slot);
   }
   state.NUSERS = 5;
+  state.open_port.fill(0);
+  state.open_channel.fill(0);
 
   for (auto* table : {&state.CONN, &state.FWDS})
     for (auto& day : *table)

@@ -92,6 +92,11 @@ struct AnalysisState {
   std::array<float, 32> FWDH{};
   std::array<float, 10> XFTOT{};
 
+  // Where each user's open connection came in (port 0-7, the channel):
+  // what a connect tells that no total keeps. Not in the report.
+  std::array<float, kUserSlots> open_port{};
+  std::array<float, kUserSlots> open_channel{};
+
   // Lookup aid of the analysis layer; not statistics (user_index.h).
   UserIndex user_index;
 };

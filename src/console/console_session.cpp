@@ -24,11 +24,6 @@ bool env_set(const char* name) {
   return v && *v;
 }
 
-bool drawable_terminal(int fd) {
-  const char* term = std::getenv("TERM");
-  return isatty(fd) && !(term && std::strcmp(term, "dumb") == 0);
-}
-
 // Columns and rows; 0, 0 when the terminal does not tell.
 std::pair<int, int> terminal_size(int fd) {
   winsize ws{};
@@ -70,6 +65,11 @@ std::pair<int, int> ask_for_rows(int fd, int columns) {
 }
 
 }  // namespace
+
+bool drawable_terminal(int fd) {
+  const char* term = std::getenv("TERM");
+  return isatty(fd) && !(term && std::strcmp(term, "dumb") == 0);
+}
 
 // Lines short of 80 columns, so that none wraps on the terminal it is about.
 std::string terminal_too_small_message(int columns, int rows) {
@@ -156,6 +156,14 @@ void ConsoleSession::open_plain(int in_fd, int out_fd) {
         transcript->answered(line_ended);
         if (echo) echo->answered(line_ended);
       });
+}
+
+void ConsoleSession::present(bool whole) {
+  if (!renderer_) return;
+  if (whole)
+    renderer_->repaint();
+  else
+    renderer_->present();
 }
 
 void ConsoleSession::finish() {

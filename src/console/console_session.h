@@ -23,8 +23,9 @@ class ConsoleSession {
   // Decides once whether out_fd is a terminal (and TERM is not "dumb").
   // Returns null, with `error` set to the message for the operator (lines
   // ended by LF), when the terminal is smaller than 80 x 25 even after it
-  // was asked for 25 rows; nothing on the terminal has been changed then. Also makes the run ignore
-  // SIGPIPE, so that a broken pipe is an error to report, not the end of the program.
+  // was asked for 25 rows; nothing else on the terminal has been changed
+  // then. Also makes the run ignore SIGPIPE, so that a broken pipe is an
+  // error to report, not the end of the program.
   static std::unique_ptr<ConsoleSession> open(int in_fd, int out_fd, std::string& error);
   ~ConsoleSession();
   ConsoleSession(const ConsoleSession&) = delete;
@@ -34,6 +35,9 @@ class ConsoleSession {
   Keyboard& keyboard() { return *keyboard_; }
   // True when the screen is drawn on a terminal.
   bool on_terminal() const { return renderer_ != nullptr; }
+  // On a terminal, draws the screen now: what changed, or with `whole`
+  // every cell.
+  void present(bool whole);
 
   // The final frame, or the rest of the transcript; then the terminal is
   // handed back. Later calls do nothing; the destructor calls it too.
@@ -60,6 +64,9 @@ class ConsoleSession {
   std::unique_ptr<ListenerPair> listeners_;
   bool finished_ = false;
 };
+
+// Whether the screen would be drawn on fd: a terminal, and TERM not "dumb".
+bool drawable_terminal(int fd);
 
 // The message for a terminal of `columns` x `rows`, too small for the screen.
 std::string terminal_too_small_message(int columns, int rows);

@@ -90,6 +90,16 @@ std::string Screen::row_text(int row) const {
   return s;
 }
 
+void Screen::copy_from(const Screen& other) {
+  for (int r = 1; r <= kRows; ++r)
+    row_at(r) = other.row_cells(r);
+  row_ = other.row_;
+  column_ = other.column_;
+  fg_ = other.fg_;
+  bg_ = other.bg_;
+  notify();
+}
+
 void Screen::notify() {
   if (live_) listener_->changed(*this);
 }

@@ -64,6 +64,8 @@ class Screen : public Sink {
   const ScreenRow& row_cells(int row) const { return cells_[slot_of_row(row)]; }
   // The characters of a row, trailing blanks kept (80 bytes).
   std::string row_text(int row) const;
+  // Shows what `other` shows: every cell, the cursor and the colours.
+  void copy_from(const Screen& other);
 
   void set_listener(ScreenListener* listener) {
     listener_ = listener;

@@ -72,6 +72,11 @@ void TerminalRenderer::present() {
   frame(clock_.seconds());
 }
 
+void TerminalRenderer::repaint() {
+  drawn_valid_ = false;
+  present();
+}
+
 void TerminalRenderer::move_to(std::string& out, int row, int column) {
   if (row == cursor_row_ && column == cursor_column_) return;
   out += kCsi;

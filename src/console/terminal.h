@@ -40,6 +40,8 @@ class TerminalRenderer : public ScreenListener {
 
   // Draws a frame now: before the program waits for a key, and at the end.
   void present();
+  // The same, every cell of it, whatever the terminal shows now.
+  void repaint();
   // The window is too small for the screen, and says so instead.
   bool too_small() const { return too_small_; }
 

@@ -75,7 +75,7 @@ bool LineReader::fill() {
   if (n < 0) fail(static_cast<int>(-n));
   file_offset_ += static_cast<std::size_t>(n);
   if (n == 0) {
-    eof_ = true;
+    eof_ = !following_;
     ctrl_z_ = end_;
     clear_after_end();
     return false;
@@ -110,27 +110,35 @@ bool LineReader::resume_after_ctrl_z() {
   return true;
 }
 
+void LineReader::fail_past_end() const {
+  throw RunFailure(kInputPastEnd, {}, step());
+}
+
 // Any line: one that needs a fill, ends at a Ctrl-Z or at the end of the file.
-std::string_view LineReader::read_line_in_full() {
-  if (at_end()) throw RunFailure(kInputPastEnd, {}, step());
+bool LineReader::read_line_in_full(std::string_view& line) {
+  if (at_end()) fail_past_end();
   lfs_ = 0;
   std::size_t scanned = begin_;
   for (;;) {
     const char* base = buffer_.data();
     const char* lf = static_cast<const char*>(std::memchr(base + scanned, '\n', ctrl_z_ - scanned));
-    if (lf) return take_line_to(static_cast<std::size_t>(lf - base));
+    if (lf) {
+      line = take_line_to(static_cast<std::size_t>(lf - base));
+      return true;
+    }
     if (ctrl_z_ < end_) {
-      std::string_view line(base + begin_, ctrl_z_ - begin_);
+      line = std::string_view(base + begin_, ctrl_z_ - begin_);
       stopped_ = true;
       rest_ = ctrl_z_ + 1;
       begin_ = rest_;
-      return line;
+      return true;
     }
     const std::size_t held = end_ - begin_;
     if (!fill()) {
-      std::string_view line(buffer_.data() + begin_, end_ - begin_);
+      if (following_) return false;  // held until its end is written
+      line = std::string_view(buffer_.data() + begin_, end_ - begin_);
       begin_ = end_;
-      return line;
+      return true;
     }
     scanned = begin_ + held;  // fill moved the held bytes
   }

@@ -45,7 +45,8 @@ class LineReader {
     std::string_view line;
     if (lfs_) return take_found_line();
     if (line_held() && take_short_line(line)) return line;
-    return read_line_in_full();
+    if (!read_line_in_full(line)) fail_past_end();
+    return line;
   }
   // at_end and read_line in one: false at the end, else the next line.
   bool next_line(std::string_view& line) {
@@ -59,9 +60,13 @@ class LineReader {
     } else if (at_end_checked()) {
       return false;
     }
-    line = read_line_in_full();
-    return true;
+    return read_line_in_full(line);
   }
+  // For a file still being written: a line is taken only once its line end
+  // is there, and the end of the file is looked for afresh on every read.
+  void follow() { following_ = true; }
+  // How much of the file has been read, taken or not.
+  std::size_t bytes_read() const { return file_offset_; }
   // For copying lines in bulk: the whole lines held before any Ctrl-Z, as
   // the file has them, line ends and all; empty when none is held. The 64
   // bytes after them may be read as well: the buffer has room for a search
@@ -121,7 +126,9 @@ class LineReader {
   // Bytes are held before any Ctrl-Z: at_end has nothing to do.
   bool line_held() const { return !stopped_ && begin_ != end_ && ctrl_z_ != begin_; }
   bool at_end_checked();
-  std::string_view read_line_in_full();
+  // False only when following and the line has no line end yet.
+  bool read_line_in_full(std::string_view& line);
+  [[noreturn]] void fail_past_end() const;
   // The line that ends with the LF at stop, without its line end.
   std::string_view take_line_to(std::size_t stop) {
     const std::string_view line = line_between(begin_, stop);
@@ -139,6 +146,7 @@ class LineReader {
   std::size_t ctrl_z_ = 0;       // the first Ctrl-Z held at or after begin_, or end_
   bool eof_ = false;             // the file has no more bytes
   bool stopped_ = false;         // a Ctrl-Z was met
+  bool following_ = false;       // see follow()
   std::size_t rest_ = 0;         // after a Ctrl-Z: where the bytes after it begin
   // Line ends found ahead: bit i stands for an LF at lfs_at_ + i, at or after
   // begin_ and before ctrl_z_. Forgotten whenever the bytes held move.

@@ -11,6 +11,8 @@
 #include "console/failure.h"
 #include "console/file_system.h"
 #include "console/printer_spooler.h"
+#include "driver/board_owner.h"
+#include "driver/live_program.h"
 #include "driver/options.h"
 #include "driver/platform.h"
 #include "driver/run.h"
@@ -34,6 +36,8 @@ const char* const kUsage =
     "  --log FILE     analyse FILE instead of the settings' log, this run only\n"
     "  --keep         do not move the month out of the log, this run only\n"
     "  --no-print     do not print, this run only\n"
+    "  --live         follow the log as the board writes it and show the month\n"
+    "                 so far; writes and changes nothing (q leaves)\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
     "\n"
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
     case pakstat::CommandLine::Action::run:
       break;
   }
+  if (command.options.live) return pakstat::run_live_program(command.options);
 
   std::string error;
   std::unique_ptr<pakstat::ConsoleSession> console = pakstat::ConsoleSession::open(0, 1, error);
@@ -77,11 +82,13 @@ int main(int argc, char** argv) {
     pakstat::SteadyClock clock;
     pakstat::LpSpooler spooler;
     try {
+      pakstat::ProcessPrivileges privileges;
+      pakstat::run_as_board_owner(privileges);
       pakstat::PosixFileSystem files(".");
       pakstat::Platform platform{console->screen(), console->keyboard(), files, clock, spooler};
       status = pakstat::run_program(platform, command.options);
     } catch (const pakstat::RunFailure& failure) {
-      // The board's directory itself cannot be opened.
+      // The board's directory itself cannot be opened, or is not one to run in.
       status = pakstat::show_failure(console->screen(), console->keyboard(), failure);
     }
   }

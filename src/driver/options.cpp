@@ -36,6 +36,8 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       o.keep = true;
     } else if (arg == "--no-print") {
       o.no_print = true;
+    } else if (arg == "--live") {
+      o.live = true;
     } else if (arg == "--log") {
       if (i + 1 >= args.size()) return usage_error("option '--log' needs a file name");
       o.log = args[++i];
@@ -53,6 +55,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
     if (o.html_dir && o.html_dir->empty())
       return usage_error("option '--html-dir' needs a directory");
   }
+  // The live view writes no file.
+  if (o.live && (o.html || o.json))
+    return usage_error(std::string("option '--live' cannot go with '") +
+                       (o.html ? "--html" : "--json") + "'");
   if (o.html_dir && !o.html && !o.json)
     return usage_error("option '--html-dir' needs '--html' or '--json'");
   return result;

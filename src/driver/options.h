@@ -19,7 +19,8 @@ struct RunOptions {
   std::optional<std::string> html_dir;
   bool keep = false;      // no trimming
   bool no_print = false;  // printing suppressed
-  bool any() const { return html || json || log || html_dir || keep || no_print; }
+  bool live = false;      // follow the log and show the month so far
+  bool any() const { return html || json || log || html_dir || keep || no_print || live; }
 };
 
 struct CommandLine {

@@ -5,14 +5,11 @@
 #include <memory>
 #include <new>
 
-#include "analysis/dispatch.h"
 #include "console/failure.h"
 #include "console/interrupt_notice.h"
 #include "console/progress_counter.h"
 #include "driver/board_lock.h"
-#include "driver/month_test.h"
 #include "driver/settings.h"
-#include "driver/timestamp.h"
 #include "driver/trimming.h"
 #include "report/month_exports.h"
 #include "report/report.h"
@@ -117,22 +114,12 @@ class Run {
       throw RunFailure(kInputPastEnd,
                        settings_.log_file_name + " is empty: there is nothing to analyse.",
                        step_on("Reading", settings_.log_file_name));
-    run_.first_line = std::string(log_->read_line());
+    start_month(run_, log_->read_line());
     close_files();
     run_.start_clock = p_.clock.seconds();
     int err = 0;
     log_ = LineReader::open(p_.files, settings_.log_file_name, err);
     if (!log_) fail_with_errno(err, step_on("Reading", settings_.log_file_name));
-
-    std::string_view first = run_.first_line;
-    run_.first_timestamp = std::string(first.substr(0, 11));
-    run_.last_timestamp = run_.first_timestamp;
-    run_.first_month = field_value(first, 3, 4);
-    run_.lines_read = 0;
-    run_.year_text = std::string(first.substr(0, 2));
-    run_.dates =
-        DateFields{field_value(first, 1, 2), field_value(first, 3, 4), field_value(first, 5, 6),
-                   field_value(first, 8, 9), field_value(first, 10, 11)};
 
     int row = 0, column = 0;
     if (settings_.printing_suppressed()) {
@@ -163,35 +150,9 @@ class Run {
     counter.draw_pending();
   }
 
-  // The road of every line: read, counted, checked against the line before
-  // it, tested for the following month, then handed to its handler.
   void read_lines(ErrorOutput& errors, ProgressCounter& counter) {
-    LineContext ctx{*state_, run_.dates, errors, run_.lines_read, {}};
-    Timestamp last(run_.last_timestamp);
-    const float first_month = run_.first_month;
-    long lines_read = run_.lines_read;
-    long counter_due = 10;
-    std::string_view line;
-    while (log_->next_line(line)) {
-      ++lines_read;
-      show_every_tenth(&counter, counter_due, lines_read);
-      // A line with the timestamp of the line before is in order and of the
-      // same month.
-      if (!last.same(line)) {
-        if (last.after(line))
-          report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
-        if (begins_following_month(first_month, line)) {
-          next_month_found_ = true;
-          break;
-        }
-        last.assign(line);
-      }
-      ctx.lines_read = lines_read;
-      ctx.line = line;
-      dispatch_line(ctx);
-    }
-    run_.lines_read = lines_read;
-    run_.last_timestamp = std::string(last.view());
+    MonthReading reading{*state_, run_, errors, &counter};
+    next_month_found_ = pakstat::read_lines(reading, *log_).stop == ReadingStop::following_month;
   }
 
   // The counter on row 25; with printing suppressed the cursor goes back to

@@ -206,25 +206,27 @@ std::string plain_number(float value) {
   const std::size_t e = shortest.find('e');
   if (e == std::string::npos) return shortest;
   // The shortest digits, written out around their decimal point.
-  std::string sign, digits;
-  int point = 0;  // digits before the point
-  for (std::size_t i = 0; i < e; ++i) {
-    const char c = shortest[i];
-    if (c == '-') {
-      sign = "-";
-    } else if (c == '.') {
+  const bool negative = shortest[0] == '-';
+  std::string digits;
+  int point = -1;  // digits before the point
+  for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (shortest[i] == '.') {
       point = static_cast<int>(digits.size());
     } else {
-      digits += c;
+      digits += shortest[i];
     }
   }
-  if (shortest.find('.') == std::string::npos) point = static_cast<int>(digits.size());
+  if (point < 0) point = static_cast<int>(digits.size());
   point += std::stoi(shortest.substr(e + 1));
-  if (point <= 0) return sign + "0." + std::string(static_cast<std::size_t>(-point), '0') + digits;
-  if (static_cast<std::size_t>(point) >= digits.size())
-    return sign + digits + std::string(static_cast<std::size_t>(point) - digits.size(), '0');
-  return sign + digits.substr(0, static_cast<std::size_t>(point)) + "." +
-         digits.substr(static_cast<std::size_t>(point));
+  std::string out = negative ? "-" : "";
+  if (point <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-point), '0');
+    return out + digits;
+  }
+  const auto whole = static_cast<std::size_t>(point);
+  if (whole >= digits.size()) return out + digits + std::string(whole - digits.size(), '0');
+  return out + digits.substr(0, whole) + "." + digits.substr(whole);
 }
 
 std::vector<double> scale_ticks(double top) {

@@ -108,7 +108,7 @@ struct MonthFigures {
 // From the state as the report left it (the users sorted) and the line
 // errors of the run.
 MonthFigures month_figures(const ReportInput& input, const AnalysisState& state,
-                           const std::vector<RecordedLineError>& line_errors);
+                           const std::vector<RecordedLineError>& line_errors = {});
 
 // 0 Monday to 6 Sunday, of a day of the proleptic Gregorian calendar.
 int weekday_of(int year, int month, int day);

@@ -37,23 +37,11 @@ constexpr long kLargestDataFile = 64L << 20;
 // The longest text the index shows of a data file, in characters.
 constexpr std::size_t kLongestText = 64;
 
-// Opened as every file the run only reads: a link is not followed, and a
-// FIFO or a device can neither hold the run nor feed it without end.
-// -errno, or -EINVAL for what is not a regular file.
-int open_to_read(FileSystem& files, const std::string& name) {
-  int fd = files.open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fd;
-  FileInfo info;
-  int err = files.file_info(fd, info);
-  if (err == 0 && !info.regular) err = -EINVAL;
-  if (err == 0) return fd;
-  files.close(fd);
-  return err;
-}
-
 // The whole file, or why it cannot be had.
 std::string read_data_file(FileSystem& files, const std::string& name, std::string& bytes) {
-  int fd = open_to_read(files, name);
+  // A link is not followed, and a FIFO or a device can neither hold the run
+  // nor feed it without end.
+  int fd = open_board_file(files, name, O_RDONLY, FileUse::read);
   if (fd == -EINVAL || fd == -ELOOP) return kNotARegularFile;
   if (fd < 0) return errno_message(-fd);
   char buffer[65536];

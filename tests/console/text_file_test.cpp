@@ -148,6 +148,35 @@ TEST_F(TextFileTest, TakesHeldLinesInBulkAsTheyAreRead) {
   }
 }
 
+TEST_F(TextFileTest, FollowingAFileALineIsTakenOnceItsEndIsWrittenAndTheEndIsLookedForAgain) {
+  put("f", "a\r\nb");
+  int err = 0;
+  auto reader = LineReader::open(*fs_, "f", err);
+  ASSERT_TRUE(reader);
+  reader->follow();
+  std::string_view line;
+  ASSERT_TRUE(reader->next_line(line));
+  EXPECT_EQ(line, "a");
+  EXPECT_FALSE(reader->next_line(line));  // "b" has no end yet
+  EXPECT_FALSE(reader->next_line(line));
+  std::ofstream(file("f"), std::ios::binary | std::ios::app) << "c\r";
+  EXPECT_FALSE(reader->next_line(line));
+  // The rest of a line longer than the buffer, in pieces.
+  std::ofstream(file("f"), std::ios::binary | std::ios::app)
+      << "\n"
+      << std::string(kFileBufferBytes + 10, 'x');
+  ASSERT_TRUE(reader->next_line(line));
+  EXPECT_EQ(line, "bc");
+  EXPECT_FALSE(reader->next_line(line));
+  std::ofstream(file("f"), std::ios::binary | std::ios::app) << "y\nz\n";
+  ASSERT_TRUE(reader->next_line(line));
+  EXPECT_EQ(line, std::string(kFileBufferBytes + 10, 'x') + "y");
+  ASSERT_TRUE(reader->next_line(line));
+  EXPECT_EQ(line, "z");
+  EXPECT_FALSE(reader->next_line(line));
+  EXPECT_EQ(reader->bytes_read(), 3 + 3 + 1 + kFileBufferBytes + 10 + 4);
+}
+
 TEST_F(TextFileTest, ReadingPastTheEndFails) {
   put("empty", "");
   int err = 0;

@@ -33,6 +33,10 @@ TEST(Options, ArgumentsAreTakenInOrderAndTheFirstHelpVersionOrErrorDecides) {
        Action::usage_error,
        "option '--html-dir' needs '--html' or '--json'"},
       {{"--html-dir", "www", "--json"}, Action::run, ""},
+      {{"--live", "--log", "LOG.603", "--keep", "--no-print"}, Action::run, ""},
+      {{"--live", "--html"}, Action::usage_error, "option '--live' cannot go with '--html'"},
+      {{"--json", "--live"}, Action::usage_error, "option '--live' cannot go with '--json'"},
+      {{"--live", "--help"}, Action::help, ""},
   };
   for (const Case& c : cases) {
     CommandLine line = parse_command_line(c.args);
@@ -51,6 +55,7 @@ TEST(Options, EveryOptionIsReadAndTheLogTakesEitherForm) {
   EXPECT_EQ(parse_command_line({"--html", "--html-dir", "--odd"}).options.html_dir, "--odd");
   EXPECT_EQ(parse_command_line({"--html", "--html-dir=/srv/www"}).options.html_dir, "/srv/www");
   EXPECT_FALSE(parse_command_line({}).options.any());
+  EXPECT_TRUE(parse_command_line({"--live"}).options.live);
 }
 
 TEST(Options, TheyOverrideOnlyWhatTheyName) {

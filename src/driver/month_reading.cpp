@@ -1,0 +1,66 @@
+#include "driver/month_reading.h"
+
+#include "analysis/dispatch.h"
+#include "driver/month_test.h"
+#include "driver/timestamp.h"
+
+namespace pakstat {
+
+void start_month(RunState& run, std::string_view first) {
+  run.first_line = std::string(first);
+  run.first_timestamp = std::string(first.substr(0, 11));
+  run.last_timestamp = run.first_timestamp;
+  run.first_month = field_value(first, 3, 4);
+  run.lines_read = 0;
+  run.year_text = std::string(first.substr(0, 2));
+  run.dates =
+      DateFields{field_value(first, 1, 2), field_value(first, 3, 4), field_value(first, 5, 6),
+                 field_value(first, 8, 9), field_value(first, 10, 11)};
+}
+
+ReadingResult read_lines(MonthReading& reading, LineReader& log, long limit,
+                         std::optional<std::string_view> first) {
+  RunState& run = reading.run;
+  ErrorOutput& errors = reading.errors;
+  LineContext ctx{reading.state, run.dates, errors, run.lines_read, {}};
+  Timestamp last(run.last_timestamp);
+  const float first_month = run.first_month;
+  ProgressCounter* const counter = reading.counter;
+  DayWatch* const days = reading.days;
+  long lines_read = run.lines_read;
+  const long stop_at = limit > 0 ? lines_read + limit : -1;
+  long counter_due = (lines_read / 10 + 1) * 10;
+  ReadingResult result;
+  // False when the reading stops at this line.
+  auto take = [&](std::string_view line) __attribute__((always_inline)) {
+    ++lines_read;
+    show_every_tenth(counter, counter_due, lines_read);
+    // A line with the timestamp of the line before is in order and of the
+    // same month.
+    if (!last.same(line)) {
+      if (last.after(line))
+        report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
+      if (begins_following_month(first_month, line)) {
+        result = {ReadingStop::following_month, line};
+        return false;
+      }
+      if (days && last.view().substr(0, 6) != line.substr(0, 6)) days->new_day(line);
+      last.assign(line);
+    }
+    ctx.lines_read = lines_read;
+    ctx.line = line;
+    dispatch_line(ctx);
+    if (lines_read != stop_at) return true;
+    result.stop = ReadingStop::line_limit;
+    return false;
+  };
+  std::string_view line;
+  if (!first || take(*first))
+    while (log.next_line(line))
+      if (!take(line)) break;
+  run.lines_read = lines_read;
+  run.last_timestamp = std::string(last.view());
+  return result;
+}
+
+}  // namespace pakstat
