@@ -23,8 +23,9 @@ class ConsoleSession {
   // Decides once whether out_fd is a terminal (and TERM is not "dumb").
   // Returns null, with `error` set to the message for the operator (lines
   // ended by LF), when the terminal is smaller than 80 x 25 even after it
-  // was asked for 25 rows; nothing on the terminal has been changed then. Also makes the run ignore
-  // SIGPIPE, so that a broken pipe is an error to report, not the end of the program.
+  // was asked for 25 rows; nothing else on the terminal has been changed
+  // then. Also makes the run ignore SIGPIPE, so that a broken pipe is an
+  // error to report, not the end of the program.
   static std::unique_ptr<ConsoleSession> open(int in_fd, int out_fd, std::string& error);
   ~ConsoleSession();
   ConsoleSession(const ConsoleSession&) = delete;

@@ -12,14 +12,18 @@ bool is_control(char c) {
   return byte < 32 || byte == 127;
 }
 
+std::string controls_as_dots(std::string_view text) {
+  std::string shown(text);
+  std::replace_if(shown.begin(), shown.end(), is_control, '.');
+  return shown;
+}
+
 }  // namespace
 
 void LineSink::write(std::string_view text) {
   if (controls_ == ControlBytes::kept || std::none_of(text.begin(), text.end(), is_control))
     return put(text);
-  std::string shown(text);
-  std::replace_if(shown.begin(), shown.end(), is_control, '.');
-  put(shown);
+  put(controls_as_dots(text));
 }
 
 void LineSink::page_break() {

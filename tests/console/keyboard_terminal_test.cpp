@@ -271,16 +271,17 @@ TEST(TerminalKeyboard, AResizeWhileWaitingRepaintsTheScreen) {
   EXPECT_EQ(child.wait_exit(), 0);
 }
 
+// Opens the session, or reports why it was refused and ends with status 2.
+void open_or_refuse(int report) {
+  std::string error;
+  auto session = ConsoleSession::open(0, 1, error);
+  say(report, session ? "opened" : error);
+  _exit(session ? 0 : 2);
+}
+
 // Asked for 25 rows first, it does not grow: nothing but the request reached it.
 TEST(ConsoleSession, ATerminalOneRowShortIsRefusedBeforeAnythingChanges) {
-  PtyChild child(
-      [](int report) {
-        std::string error;
-        auto session = ConsoleSession::open(0, 1, error);
-        say(report, session ? "opened" : error);
-        _exit(session ? 0 : 2);
-      },
-      80, 24);
+  PtyChild child(open_or_refuse, 80, 24);
   int status = child.wait_exit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -301,14 +302,7 @@ TEST(ConsoleSession, ATerminalOneRowShortIsRefusedBeforeAnythingChanges) {
 }
 
 TEST(ConsoleSession, ATerminalTooNarrowIsNotAskedToGrow) {
-  PtyChild child(
-      [](int report) {
-        std::string error;
-        auto session = ConsoleSession::open(0, 1, error);
-        say(report, session ? "opened" : error);
-        _exit(session ? 0 : 2);
-      },
-      79, 24);
+  PtyChild child(open_or_refuse, 79, 24);
   int status = child.wait_exit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 2);
