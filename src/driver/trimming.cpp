@@ -15,6 +15,7 @@
 #include "console/file_written_aside.h"
 #include "console/progress_counter.h"
 #include "console/text_file.h"
+#include "driver/board_names.h"
 #include "driver/month_test.h"
 #include "driver/run.h"
 #include "driver/settings.h"
@@ -438,6 +439,54 @@ void check_files_to_touch(FileSystem& files, const TrimmingLedger& ledger) {
     size_of(files, s.name);
 }
 
+// A record that names a file the program would never have written for this
+// board, or lengths the files do not have, is not acted on: it was made by
+// hand or by someone else. Every file it names must be one trimming may
+// change. Throws, naming what is wrong, before anything is changed.
+void check_record(FileSystem& files, const TrimmingLedger& ledger,
+                  const std::string& settings_log) {
+  auto wrong = [](const std::string& what) {
+    throw RunFailure(kNotARecordOfThisBoard, what, step_on("Reading", kTrimmingMarker));
+  };
+  if (!ledger.fault.empty()) wrong(ledger.fault);
+  const std::string& log = ledger.log_name;
+  if (!bad_log_name(log).empty()) wrong("the log it names is not the board's: " + log);
+  // The settings may since name another log; a trimming under way is of this one.
+  if (ledger.phase != Phase::done && !settings_log.empty() && log != settings_log)
+    wrong("it trims " + log + ", the settings' log is " + settings_log);
+  for (const LedgerSource& s : ledger.sources) {
+    if (s.name != kBackupName && !is_board_log_aside(s.name))
+      wrong("FROM names a file not of a trimming: " + s.name);
+    if (s.copied < 0) wrong("FROM " + s.name + " has a length below 0");
+    size_of(files, s.name);
+  }
+  if (ledger.new_log > size_of(files, kNewLogTemp) && size_of(files, kNewLogTemp) >= 0)
+    wrong("NEWLOG is longer than " + std::string(kNewLogTemp));
+  if (ledger.new_log < -1) wrong("NEWLOG has a length below 0");
+  if (ledger.archive.empty()) return;
+  if (ledger.phase != Phase::splitting) wrong("ARCHIVE is recorded outside the SPLIT phase");
+  if (!is_archive_name(ledger.archive)) wrong("ARCHIVE names no archive: " + ledger.archive);
+  if (size_of(files, kBackupName) >= 0 &&
+      ledger.archive != archive_name(first_line_of(files, kBackupName), log))
+    wrong("ARCHIVE is not the archive of the month in " + std::string(kBackupName) + ": " +
+          ledger.archive);
+  const long archive = size_of(files, ledger.archive);
+  if (ledger.archive_before < 0 || ledger.archive_before > std::max(archive, 0L))
+    wrong("ARCHIVE " + ledger.archive + " is recorded longer than it is");
+}
+
+// The settings' log, when the settings can be read; the record is checked
+// against it before the settings are asked for.
+std::string settings_log(FileSystem& files) {
+  Settings settings;
+  try {
+    if (read_settings_file(files, settings)) return settings.log_file_name;
+  } catch (const RunFailure&) {
+    // Shown when the settings are taken for the run.
+  }
+  return {};
+}
+
 // After a trimming that ended: what the board has added since to a file the
 // log was taken from is carried into the log, and a file of ours that has
 // been quiet since the last run, all of it in the log, is deleted.
@@ -503,7 +552,7 @@ void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
   put_text(screen, "Reading line #", Sep::stay);
 
   TrimmingLedger ledger;
-  read_ledger(files, ledger);
+  if (read_ledger(files, ledger)) check_record(files, ledger, log_name);
   ledger.log_name = log_name;
   check_files_to_touch(files, ledger);
   move_log_to_backup(screen, files, ledger);
@@ -513,6 +562,7 @@ void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
 bool finish_interrupted_trimming(Screen& screen, FileSystem& files) {
   TrimmingLedger ledger;
   if (!read_ledger(files, ledger)) return false;
+  check_record(files, ledger, settings_log(files));
   if (ledger.new_log < 0) {
     // A marker of an earlier version: the new log, if any, was whole, and a
     // log the board began was moved aside under the first name.

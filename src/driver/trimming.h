@@ -29,6 +29,8 @@ inline const char* const kNewLogTemp = "PAKSTAT.NEWLOG";  // the new log, not ye
 // A log the board began meanwhile, moved aside; more of them get a number.
 inline const char* const kBoardLogAside = "PAKSTAT.BOARDLOG";
 
+inline const char* const kNotARecordOfThisBoard = "Not a record of this board's trimming";
+
 // "LOG." and characters 2-4 of the log's first line; "_" is added to a name
 // that is one of the board's own files (LOG.BAK, the log, the settings).
 std::string archive_name(std::string_view first_line, const std::string& log_name);

@@ -39,6 +39,8 @@ struct TrimmingLedger {
   // The bytes of the new log, under its temporary name, already accounted.
   long new_log = 0;
   std::vector<LedgerSource> sources;
+  // What in the marker read could not be understood; empty when nothing.
+  std::string fault;
 
   LedgerSource* find(const std::string& name);
   void forget(const std::string& name);

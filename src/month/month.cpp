@@ -1,7 +1,9 @@
 #include "month/month.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 
 #include "analysis/line_context.h"
 #include "console/file_system.h"
@@ -86,6 +88,75 @@ UserRow user_row(const User& user) {
   return row;
 }
 
+// The first index of the largest positive value, or -1.
+int first_largest(const float* values, int count) {
+  int at = -1;
+  for (int i = 0; i < count; ++i)
+    if (values[i] > 0 && (at < 0 || values[i] > values[at])) at = i;
+  return at;
+}
+
+TopList top_list(const std::vector<UserRow>& rows, float month_total,
+                 float (*value_of)(const UserRow&)) {
+  TopList list;
+  list.month_total = month_total;
+  for (const UserRow& row : rows)
+    if (value_of(row) > 0) list.users.push_back({row.user.callsign(), value_of(row), 0});
+  std::stable_sort(list.users.begin(), list.users.end(),
+                   [](const RankedUser& a, const RankedUser& b) { return a.value > b.value; });
+  if (list.users.size() > 10) list.users.resize(10);
+  for (RankedUser& u : list.users)
+    u.percent = month_total > 0 ? u.value / month_total * 100 : 0;
+  return list;
+}
+
+float user_connects(const UserRow& row) {
+  float sum = 0;
+  for (float connects : row.user.connects_by_port)
+    sum += connects;
+  return sum;
+}
+
+std::vector<LineErrorKind> error_kinds(const std::vector<RecordedLineError>& errors) {
+  std::vector<LineErrorKind> kinds;
+  std::map<std::string_view, std::size_t> at;
+  for (const RecordedLineError& e : errors) {
+    auto [it, fresh] = at.try_emplace(e.kind, kinds.size());
+    if (fresh) kinds.push_back({e.kind, 0});
+    ++kinds[it->second].count;
+  }
+  std::stable_sort(kinds.begin(), kinds.end(), [](const LineErrorKind& a, const LineErrorKind& b) {
+    return a.count > b.count;
+  });
+  return kinds;
+}
+
+// The figures of the month at a glance, from those worked out before.
+void add_glance(Month& f) {
+  const int days = f.connects.days;
+  if (f.month && f.year)
+    for (int d = 1; d <= days; ++d)
+      f.weekdays.push_back(weekday_of(*f.year, *f.month, d));
+  f.busiest_day = first_largest(f.connects.day_totals.data(), days) + 1;
+  f.busiest_hour = first_largest(f.connects.hour_totals.data(), 24);
+  for (int i = 0; i < 4; ++i) {
+    f.files_up += f.transfer_totals[i];
+    f.files_down += f.transfer_totals[4 + i];
+  }
+  float all_sent = 0;
+  for (const UserRow& row : f.users_rows)
+    all_sent += row.msgs_sent;
+  f.top_connect_time = top_list(f.users_rows, f.sums.connect_time.minutes,
+                                [](const UserRow& row) { return row.user.connect_minutes; });
+  f.top_connects = top_list(f.users_rows, f.connects.total, user_connects);
+  f.top_msgs_sent =
+      top_list(f.users_rows, all_sent, [](const UserRow& row) { return row.msgs_sent; });
+  f.top_files = top_list(f.users_rows, f.transfers_total,
+                         [](const UserRow& row) { return row.transfers_total; });
+  f.line_error_count = static_cast<long>(f.line_errors.size());
+  f.line_error_kinds = error_kinds(f.line_errors);
+}
+
 std::string_view name_suffix(std::string_view first_timestamp) {
   return first_timestamp.substr(std::min<std::size_t>(1, first_timestamp.size()), 3);
 }
@@ -147,7 +218,19 @@ Month build_month(const MonthInput& input, const AnalysisState& state,
     f.transfers_total += total;
 
   f.line_errors = line_errors;
+  add_glance(f);
   return f;
+}
+
+int weekday_of(int year, int month, int day) {
+  // Days from 1970-01-01, a Thursday (the civil-from-days count).
+  const int y = month <= 2 ? year - 1 : year;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153L * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long days = era * 146097 + doe - 719468;
+  return static_cast<int>(((days % 7) + 7 + 3) % 7);
 }
 
 std::array<double, 7> connect_totals_figures(const Month& month, const UserSums& sums) {

@@ -70,6 +70,24 @@ struct UserRow {
   float transfers_total = 0;
 };
 
+// A user in a top list, with its share of the month's figure.
+struct RankedUser {
+  std::string callsign;  // the log's bytes
+  float value = 0;
+  float percent = 0;  // of the month's figure
+};
+
+// The users with most of one figure, most first (at most ten).
+struct TopList {
+  float month_total = 0;  // what the shares are of
+  std::vector<RankedUser> users;
+};
+
+struct LineErrorKind {
+  std::string kind;  // the program's words, as RecordedLineError has them
+  long count = 0;
+};
+
 struct Month {
   // The headings.
   std::string callsign;
@@ -107,6 +125,19 @@ struct Month {
   std::vector<UserRow> users_rows;  // the report's order: sorted by callsign
   // The line errors, when the run keeps them (for the page and the data file).
   std::vector<RecordedLineError> line_errors;
+
+  // The month at a glance.
+  std::vector<int> weekdays;  // of days 1 to days, 0 Monday to 6 Sunday; none without a date
+  int busiest_day = 0;        // most connects, the first of equals; 0 without connects
+  int busiest_hour = -1;      // the same over the hours; -1 without connects
+  float files_up = 0;
+  float files_down = 0;
+  TopList top_connect_time;  // minutes, of the month's connect time
+  TopList top_connects;      // of the month's connects
+  TopList top_msgs_sent;     // of the messages all users sent
+  TopList top_files;         // uploads and downloads, of the month's transfers
+  long line_error_count = 0;
+  std::vector<LineErrorKind> line_error_kinds;  // most first, then as first met
 };
 
 // The month of the state as it stands; reads the state and changes nothing,
@@ -125,6 +156,9 @@ std::array<float, 7> message_summary_figures(const MessageSummary& messages);
 std::string month_name(std::string_view first_timestamp);
 std::string full_year(std::string_view year_text);
 std::string report_file_name(std::string_view first_timestamp);
+
+// 0 Monday to 6 Sunday, of a day of the proleptic Gregorian calendar.
+int weekday_of(int year, int month, int day);
 
 // Days of the month held in the date fields; February has 29 in years
 // divisible by 4. A month outside 1-12 has none.

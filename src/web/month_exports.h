@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/clock.h"
 #include "console/file_system.h"
 #include "console/screen.h"
 #include "month/month.h"
@@ -14,7 +15,15 @@ namespace pakstat {
 struct ExportChoice {
   bool page = false;  // page, data file and index
   bool data = false;  // the data file
+  // Where they go, as the command line named it; null for the board's
+  // directory.
+  FileSystem* directory = nullptr;
+  std::string directory_name;
 };
+
+// Ends the run, naming the directory, when a file cannot be written there:
+// before the log is read, rather than after the report.
+void check_export_directory(FileSystem& directory, const std::string& directory_name);
 
 // The names beside the report file: "PAKSTAT.903" gives "PAKSTAT.903.html"
 // and "PAKSTAT.903.json".
@@ -23,7 +32,8 @@ std::string data_file_name(const std::string& report_name);
 
 // Writes what `choice` asks for, each file under a temporary name renamed
 // into place, and names each on the screen.
-void write_month_exports(Screen& screen, FileSystem& files, const ExportChoice& choice,
-                         const Month& month, const SettingsUsed& settings);
+void write_month_exports(Screen& screen, FileSystem& board, const ExportChoice& choice,
+                         const Month& month, const SettingsUsed& settings,
+                         const CalendarTime& made);
 
 }  // namespace pakstat

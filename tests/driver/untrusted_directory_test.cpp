@@ -291,5 +291,62 @@ TEST_F(UntrustedBoard, RootRunsAsTheBoardsOwnerAndNotAtAllWhereOthersCanWrite) {
   }
 }
 
+// Records as an attacker would write them, each with the files it names.
+TEST_F(UntrustedBoard, ARecordNotOfThisBoardIsNeverActedOn) {
+  struct Case {
+    std::string record;  // PAKSTAT.TRIM, a line each
+    std::string wrong;   // the row that says what is wrong
+  };
+  const std::string crafted_bak = "261101 10001  * * * * *\n261201 0000A rest\n";
+  const Case cases[] = {
+      {"LOG.BB\nSPLIT\nARCHIVE 0 ../other/cron\nNEWLOG 0\n",
+       "ARCHIVE names no archive: ../other/cron"},
+      {"LOG.BB\nSPLIT\nARCHIVE 0 LOG.612\nNEWLOG 0\n",
+       "ARCHIVE is not the archive of the month in LOG.BAK: LOG.612"},
+      {"LOG.BB\nSPLIT\nARCHIVE 99 LOG.611\nNEWLOG 0\n",
+       "ARCHIVE LOG.611 is recorded longer than it is"},
+      {"LOG.BB\nDONE\nNEWLOG 0\nFROM 0 0 0 ../other/precious\n",
+       "FROM names a file not of a trimming: ../other/precious"},
+      {"LOG.BB\nPLACE\nNEWLOG 0\nFROM 0 0 0 /etc/passwd\n",
+       "FROM names a file not of a trimming: /etc/passwd"},
+      {"LOG.BB\nPLACE\nNEWLOG 0\nFROM 0 0 0 LOG.BB\n",
+       "FROM names a file not of a trimming: LOG.BB"},
+      {"../other/log\nPLACE\nNEWLOG 0\n", "the log it names is not the board's: ../other/log"},
+      {"LOG.BAK\nDONE\nNEWLOG 0\n", "the log it names is not the board's: LOG.BAK"},
+      {"LOG.XX\nPLACE\nNEWLOG 0\n", "it trims LOG.XX, the settings' log is LOG.BB"},
+      {"LOG.BB\nPLACE\nNEWLOG 99999\n", "NEWLOG is longer than PAKSTAT.NEWLOG"},
+      {"LOG.BB\nPLACE\nNEWLOG -5\n", "NEWLOG has a length below 0"},
+      {"LOG.BB\nPLACE\nNEWLOG 0\nFROM -3 0 0 LOG.BAK\n", "FROM LOG.BAK has a length below 0"},
+      {"LOG.BB\nPLACE\nNEWLOG 0\nFROM 3x 0 0 LOG.BAK\n", "a number in it is not one: \"3x\""},
+      {"LOG.BB\nSPLITTING\n", "its phase is none of SPLIT, PLACE and DONE: SPLITTING"},
+      {"LOG.BB\nDONE\nDELETE ../other/precious\n",
+       "a line in it is none of ARCHIVE, NEWLOG and FROM: DELETE ../other/precious"},
+  };
+  put("other/log", kLog);
+  put("other/cron", "0 3 * * * root true\n");
+  for (const Case& c : cases) {
+    for (const char* args : {"", "--keep"}) {
+      fs::remove_all(board());
+      fs::create_directory(board());
+      settings("LOG.BB");
+      put("board/LOG.BB", kDecember);
+      put("board/LOG.BAK", crafted_bak);
+      put("board/LOG.611", kNovember);
+      put("board/PAKSTAT.NEWLOG", "261201 0000A rest\r\n");
+      put("board/PAKSTAT.TRIM", c.record);
+      const auto inside = snapshot(board());
+      const auto outside = snapshot(other());
+      EXPECT_EQ(run(args), 1) << c.record << args;
+      EXPECT_TRUE(shows("Reading PAKSTAT.TRIM:\nNot a record of this board's trimming\n" + c.wrong +
+                        "\nHit any key to return to system\n"))
+          << c.record << transcript();
+      auto after = snapshot(board());
+      after.erase("PAKSTAT.LOCK");
+      EXPECT_EQ(after, inside) << c.record << args;
+      EXPECT_EQ(snapshot(other()), outside) << c.record << args;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pakstat
