@@ -10,7 +10,7 @@ void report_undecodable_command(LineContext& ctx, std::size_t colon) {
          line_error(10, 1, ctx.lines_read,
                     {error_text("FUNCTION ERROR IN LINE"),
                      error_number(static_cast<float>(ctx.lines_read)),
-                     error_text("WAS UNABLE TO DECODE="), error_text(command, Sep::newline)}));
+                     error_text("WAS UNABLE TO DECODE="), error_log_text(command, Sep::newline)}));
 }
 
 void count_forward_time(AnalysisState& state, std::string_view line) {

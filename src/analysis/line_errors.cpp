@@ -36,6 +36,17 @@ void write_parts(Sink& sink, const LineError& error) {
   }
 }
 
+std::string kind_of(const LineError& error) {
+  using Part = LineError::Part;
+  std::string kind;
+  for (const Part& part : error.parts) {
+    if (part.kind == Part::kEnd || part.kind == Part::kTab || part.from_log) break;
+    if (!kind.empty()) kind += ' ';
+    kind += part.kind == Part::kNumber ? std::string_view("#") : part.text;
+  }
+  return kind;
+}
+
 // The parts as written on a sink without width.
 RecordedLineError recorded(const LineError& error) {
   StringOutput collected;
@@ -44,7 +55,7 @@ RecordedLineError recorded(const LineError& error) {
   std::string text = collected.bytes();
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
     text.pop_back();
-  return {error.lines_read, std::move(text)};
+  return {error.lines_read, std::move(text), kind_of(error)};
 }
 
 }  // namespace
@@ -75,7 +86,7 @@ void report_line_error(ErrorOutput& out, std::string_view message, int fg, int b
                        std::string_view line) {
   report(out, line_error(fg, bg, lines_read,
                          {error_text(message), error_number(static_cast<float>(lines_read)),
-                          error_tab(30), error_text(line, Sep::newline)}));
+                          error_tab(30), error_log_text(line, Sep::newline)}));
 }
 
 void report_task_error(ErrorOutput& out, float task, std::string_view message, int fg, int bg,
@@ -83,7 +94,7 @@ void report_task_error(ErrorOutput& out, float task, std::string_view message, i
   report(out, line_error(fg, bg, lines_read,
                          {error_text("TASKID"), error_number(task), error_text(message),
                           error_number(static_cast<float>(lines_read)), error_tab(30),
-                          error_text(line, Sep::newline)}));
+                          error_log_text(line, Sep::newline)}));
 }
 
 }  // namespace pakstat

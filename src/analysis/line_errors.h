@@ -22,7 +22,8 @@ struct LineError {
     Kind kind = kEnd;
     Sep sep = Sep::stay;
     std::string_view text;
-    double number = 0;  // or the column of a tab
+    double number = 0;      // or the column of a tab
+    bool from_log = false;  // a text taken from the line, not the program's words
   };
   std::uint8_t fg = 0;
   std::uint8_t bg = 0;
@@ -36,6 +37,9 @@ struct LineError {
 struct RecordedLineError {
   long line = 0;
   std::string text;
+  // The program's words of the error, up to the copy of the line, with "#"
+  // for each number: "TIMING ERROR IN LINE #".
+  std::string kind;
 };
 
 // Line errors go to the printer when printing is enabled, otherwise to the
@@ -61,6 +65,9 @@ struct ErrorOutput {
 // The parts of a line error.
 inline LineError::Part error_text(std::string_view text, Sep sep = Sep::stay) {
   return {LineError::Part::kText, sep, text, 0};
+}
+inline LineError::Part error_log_text(std::string_view text, Sep sep = Sep::stay) {
+  return {LineError::Part::kText, sep, text, 0, true};
 }
 inline LineError::Part error_number(double number) {
   return {LineError::Part::kNumber, Sep::stay, {}, number};

@@ -1,28 +1,44 @@
-// The clock that times the run.
+// The clocks of the run: one that times it, and the calendar's date and time
+// that the month's page is stamped with.
 #pragma once
 
 namespace pakstat {
+
+// A date and time on the calendar, in the machine's time zone.
+struct CalendarTime {
+  int year = 0;
+  int month = 0;  // 1-12
+  int day = 0;
+  int hour = 0;
+  int minute = 0;
+};
 
 class Clock {
  public:
   virtual ~Clock() = default;
   // Seconds on a clock that never goes backwards.
   virtual double seconds() = 0;
+  // Now, on the calendar.
+  virtual CalendarTime now() = 0;
 };
 
 class SteadyClock : public Clock {
  public:
   double seconds() override;
+  CalendarTime now() override;
 };
 
 class FixedClock : public Clock {
  public:
-  explicit FixedClock(double start = 0) : now_(start) {}
+  explicit FixedClock(double start = 0, CalendarTime date = {2026, 12, 1, 9, 30})
+      : now_(start), date_(date) {}
   double seconds() override { return now_; }
+  CalendarTime now() override { return date_; }
   void advance(double s) { now_ += s; }
 
  private:
   double now_;
+  CalendarTime date_;
 };
 
 }  // namespace pakstat

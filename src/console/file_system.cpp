@@ -214,6 +214,28 @@ int PosixFileSystem::lock(int fd) {
   return result(r);
 }
 
+std::unique_ptr<FileSystem> FileSystem::open_directory(const std::string&, int& err) {
+  err = -ENOTSUP;
+  return nullptr;
+}
+
+std::unique_ptr<FileSystem> PosixFileSystem::open_directory(const std::string& name, int& err) {
+  err = 0;
+  if (::mkdirat(dir_fd_, name.c_str(), 0777) < 0 && errno != EEXIST) {
+    err = -errno;
+    return nullptr;
+  }
+  int fd;
+  do {
+    fd = ::openat(dir_fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    err = -errno;
+    return nullptr;
+  }
+  return std::unique_ptr<FileSystem>(new PosixFileSystem(Opened{fd}));
+}
+
 int PosixFileSystem::lock_directory() {
   int r;
   do {

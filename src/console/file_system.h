@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ class FileSystem {
   virtual int lock(int fd) = 0;
   // Makes the renames and deletions done in the directory durable.
   virtual int sync_directory() = 0;
+  // The directory of this name, made with the umask's mode when it is
+  // missing, as a file system of its own; null, with -errno in err, when it
+  // can be neither made nor opened.
+  virtual std::unique_ptr<FileSystem> open_directory(const std::string& name, int& err);
   // An exclusive lock on the directory itself, held until unlock_directory
   // or the end of the file system; -EWOULDBLOCK at once when another holds it.
   virtual int lock_directory() { return 0; }
@@ -125,12 +130,17 @@ class PosixFileSystem : public FileSystem {
   int seek(int fd, long offset) override;
   int lock(int fd) override;
   int sync_directory() override;
+  std::unique_ptr<FileSystem> open_directory(const std::string& name, int& err) override;
   int lock_directory() override;
   void unlock_directory() override;
   int take_owner_and_mode(int fd, const FileInfo& like) override;
   int held_open(const std::string& name) override;
 
  private:
+  struct Opened {
+    int fd;
+  };
+  explicit PosixFileSystem(Opened directory) : dir_fd_(directory.fd) {}
   bool same_file(const std::string& a, const std::string& b);
 
   int dir_fd_;

@@ -31,6 +31,8 @@ const char* const kUsage =
     "  --html         also write the month's page PAKSTAT.xyz.html, its data\n"
     "                 PAKSTAT.xyz.json and the index of the months PAKSTAT.html\n"
     "  --json         also write the month's data PAKSTAT.xyz.json\n"
+    "  --html-dir DIR with --html or --json: write those files to DIR (made\n"
+    "                 if missing) instead of the board's directory\n"
     "  --log FILE     analyse FILE instead of the settings' log, this run only\n"
     "  --keep         do not move the month out of the log, this run only\n"
     "  --no-print     do not print, this run only\n"

@@ -43,15 +43,24 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
       o.log = args[++i];
     } else if (arg.compare(0, 6, "--log=") == 0) {
       o.log = arg.substr(6);
+    } else if (arg == "--html-dir") {
+      if (i + 1 >= args.size()) return usage_error("option '--html-dir' needs a directory");
+      o.html_dir = args[++i];
+    } else if (arg.compare(0, 11, "--html-dir=") == 0) {
+      o.html_dir = arg.substr(11);
     } else {
       return usage_error("unrecognised option '" + arg + "'");
     }
     if (o.log && o.log->empty()) return usage_error("option '--log' needs a file name");
+    if (o.html_dir && o.html_dir->empty())
+      return usage_error("option '--html-dir' needs a directory");
   }
   // The live view writes no file.
   if (o.live && (o.html || o.json))
     return usage_error(std::string("option '--live' cannot go with '") +
                        (o.html ? "--html" : "--json") + "'");
+  if (o.html_dir && !o.html && !o.json)
+    return usage_error("option '--html-dir' needs '--html' or '--json'");
   return result;
 }
 

@@ -14,10 +14,13 @@ struct RunOptions {
   bool html = false;               // the month's page, its data and the index
   bool json = false;               // the month's data only
   std::optional<std::string> log;  // this log instead of the settings' one
-  bool keep = false;               // no trimming
-  bool no_print = false;           // printing suppressed
-  bool live = false;               // follow the log and show the month so far
-  bool any() const { return html || json || log || keep || no_print || live; }
+  // Where the page, the data file and the index go instead of the board's
+  // directory; nothing else is ever written there.
+  std::optional<std::string> html_dir;
+  bool keep = false;      // no trimming
+  bool no_print = false;  // printing suppressed
+  bool live = false;      // follow the log and show the month so far
+  bool any() const { return html || json || log || html_dir || keep || no_print || live; }
 };
 
 struct CommandLine {

@@ -27,6 +27,7 @@ class Run {
 
   void go() {
     start_up();
+    open_export_directory();
     lock_ = std::make_unique<BoardLock>(p_.files);
     // The month of a trimming cut short was analysed before the cut; trimming
     // the next one now would archive a month still under way.
@@ -56,8 +57,11 @@ class Run {
       throw;
     }
     write_month_exports(
-        screen_, p_.files, {options_.html, options_.json}, input, *state_, line_errors_,
-        {settings_.log_file_name, settings_.remove_flag, settings_.printer_suppressed});
+        screen_, p_.files,
+        {options_.html, options_.json, export_directory_.get(), options_.html_dir.value_or("")},
+        input, *state_, line_errors_,
+        {settings_.log_file_name, settings_.remove_flag, settings_.printer_suppressed},
+        p_.clock.now());
     if (settings_.removing()) {
       // What followed a Ctrl-Z goes to the new log.
       const bool whole_log = !next_month_found_ && !log_->resume_after_ctrl_z();
@@ -80,6 +84,17 @@ class Run {
     end_line(screen_);
     centre_line(screen_, "VERSION 1.3 FOR QX0QX PBBS V2.8");
     end_line(screen_);
+  }
+
+  // The pages' own directory, made and tried before anything of the board is
+  // touched, so that a wrong name costs nothing.
+  void open_export_directory() {
+    if (!options_.html_dir) return;
+    const std::string& name = *options_.html_dir;
+    int err = 0;
+    export_directory_ = p_.files.open_directory(name, err);
+    if (!export_directory_) fail_with_errno(-err, step_on("Writing", name));
+    check_export_directory(*export_directory_, name);
   }
 
   // A spooler that cannot take the job ends the run before the log is read,
@@ -195,6 +210,7 @@ class Run {
   Platform& p_;
   const RunOptions& options_;
   Screen& screen_;
+  std::unique_ptr<FileSystem> export_directory_;  // from --html-dir
   std::unique_ptr<BoardLock> lock_;
   Settings settings_;
   RunState run_;

@@ -1,14 +1,25 @@
 #include "report/html_page.h"
 
-#include <algorithm>
+#include <cstdio>
 
-#include "console/number_format.h"
 #include "report/bar_chart.h"
+#include "report/heat_map.h"
 #include "report/html_document.h"
 #include "report/html_text.h"
 
 namespace pakstat {
 namespace {
+
+#ifndef PAKSTAT_VERSION
+#define PAKSTAT_VERSION "unknown"
+#endif
+
+constexpr const char* kWeekdayInitials[] = {"M", "T", "W", "T", "F", "S", "S"};
+constexpr const char* kWeekdayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+std::string n(float value) {
+  return plain_number(value);
+}
 
 std::string caption(std::string_view text) {
   return "<caption>" + std::string(text) + "</caption>\n";
@@ -24,54 +35,154 @@ std::string table_start(std::string_view id) {
 
 const std::string kTableEnd = "</table></div>\n";
 
-std::string headings(const MonthFigures& f) {
-  return "<header class=\"heading\">\n<h1>Log File Analysis for " + html_from_log(f.callsign) +
-         "</h1>\n<p>For the Month of " + html_from_log(f.month_name) + " " +
-         html_from_log(f.year_heading) + "</p>\n<p>From " + html_from_log(f.first_timestamp) +
-         " to " + html_from_log(f.last_timestamp) + "</p>\n<nav><a href=\"" +
-         href_for_file(kIndexPageName) + "\">All months</a> · <a href=\"" +
-         href_for_file(f.report_name) + "\">The report as printed</a></nav>\n</header>\n";
+std::string two_digits(int value) {
+  char buffer[8];
+  std::snprintf(buffer, sizeof buffer, "%02d", value);
+  return buffer;
+}
+
+bool weekend(const MonthFigures& f, int day) {
+  return static_cast<std::size_t>(day) <= f.weekdays.size() && f.weekdays[day - 1] >= 5;
+}
+
+std::string headings(const MonthFigures& f, const PageStamp& stamp) {
+  std::string out =
+      "<header class=\"heading\">\n<h1>Log File Analysis for " + html_from_log(f.callsign) +
+      "</h1>\n<p>For the Month of " + html_from_log(f.month_name) + " " +
+      html_from_log(f.year_heading) + "</p>\n<p>From " + html_from_log(f.first_timestamp) + " to " +
+      html_from_log(f.last_timestamp) + "</p>\n<p class=\"made\">Made " +
+      calendar_text(stamp.made) + " by pakstat " + PAKSTAT_VERSION + " from " +
+      html_from_log(stamp.log_name) + ", " + std::to_string(f.lines_read) +
+      " lines.</p>\n<nav><a href=\"" + href_for_file(kIndexPageName) + "\">All months</a>";
+  if (stamp.report_beside)
+    out += " · <a href=\"" + href_for_file(f.report_name) + "\">The report as printed</a>";
+  return out + "</nav>\n</header>\n";
+}
+
+// A figure of the summary; `key` names it in the data file.
+std::string keyed(std::string_view attribute, std::string_view key, const std::string& text) {
+  return "<span " + std::string(attribute) + "=\"" + std::string(key) + "\">" + text + "</span>";
+}
+
+std::string glance_item(std::string_view label, const std::string& value_html,
+                        std::string_view link) {
+  return "<div><dt><a href=\"#" + std::string(link) + "\">" + std::string(label) + "</a></dt><dd>" +
+         value_html + "</dd></div>\n";
+}
+
+std::string glance(const MonthFigures& f) {
+  std::string busiest_day = "none", busiest_hour = "none";
+  if (f.busiest_day > 0) {
+    busiest_day = keyed("data-busiest", "day", std::to_string(f.busiest_day)) + " " +
+                  html_from_log(f.month_name);
+    if (!f.weekdays.empty())
+      busiest_day = kWeekdayNames[f.weekdays[f.busiest_day - 1]] + std::string(" ") + busiest_day;
+    busiest_day += " <small>(" + n(f.connects.day_totals[f.busiest_day - 1]) + " connects)</small>";
+  }
+  if (f.busiest_hour >= 0)
+    busiest_hour = keyed("data-busiest", "hour", two_digits(f.busiest_hour)) + ":00&ndash;" +
+                   two_digits(f.busiest_hour) + ":59 <small>(" +
+                   n(f.connects.hour_totals[f.busiest_hour]) + " connects)</small>";
+  std::string out = section_start("glance", "The month at a glance") + "<dl class=\"glance\">\n";
+  out +=
+      glance_item("Connects", keyed("data-key", "connects.total", n(f.connects.total)), "connects");
+  out += glance_item("Distinct users", keyed("data-key", "user_count", n(f.users)), "users");
+  out += glance_item(
+      "Connect time",
+      keyed("data-key", "connect_time.whole_hours", n(f.connect_hours)) + " h " +
+          keyed("data-key", "connect_time.remaining_minutes", n(f.connect_rest_minutes)) + " min",
+      "connect-totals");
+  out += glance_item(
+      "Average connect",
+      keyed("data-key", "connect_time.average_per_connect", n(f.average_per_connect)) + " min",
+      "connect-totals");
+  out += glance_item("Busiest day", busiest_day, "connects-by-day");
+  out += glance_item("Busiest hour", busiest_hour, "connects-by-hour");
+  out += glance_item("Messages handled", keyed("data-key", "messages.handled", n(f.msgs_handled)),
+                     "messages");
+  out +=
+      glance_item("Forwards", keyed("data-key", "forwards.total", n(f.forwards.total)), "forwards");
+  out += glance_item("Files up", keyed("data-sum", "file_transfers.upload", n(f.files_up)),
+                     "transfers");
+  out += glance_item("Files down", keyed("data-sum", "file_transfers.download", n(f.files_down)),
+                     "transfers");
+  out += glance_item("Time off line",
+                     keyed("data-key", "off_line.minutes", n(f.off_line_minutes)) + " min, " +
+                         keyed("data-key", "off_line.times", n(f.off_line_times)) + " times",
+                     "connect-totals");
+  out += glance_item("Line errors",
+                     keyed("data-count", "line_errors", std::to_string(f.line_error_count)),
+                     "line-errors");
+  return out + "</dl>\n</section>\n";
+}
+
+std::string contents() {
+  const std::pair<const char*, const char*> entries[] = {
+      {"glance", "The month at a glance"},
+      {"connects", "Connects by time of day and date"},
+      {"forwards", "Forwards by time of day and date"},
+      {"messages", "Message summary"},
+      {"ports", "Port and channel usage"},
+      {"simultaneous", "Simultaneous channel activity"},
+      {"transfers", "File transfers"},
+      {"top", "Top ten users"},
+      {"users", "Every user's figures"},
+      {"line-errors", "Line errors"}};
+  std::string out = "<nav class=\"contents\" aria-label=\"Contents\">\n<h2>Contents</h2>\n<ol>\n";
+  for (const auto& [id, title] : entries)
+    out += "<li><a href=\"#" + std::string(id) + "\">" + title + "</a></li>\n";
+  return out + "</ol>\n</nav>\n";
 }
 
 std::vector<Bar> hour_bars(const DayHourFigures& t) {
   std::vector<Bar> bars;
   for (int h = 0; h < 24; ++h)
-    bars.push_back({std::to_string(h), t.hour_totals[h], using_text("###", t.hour_totals[h])});
+    bars.push_back({two_digits(h), t.hour_totals[h], n(t.hour_totals[h]), "", false});
   return bars;
 }
 
-std::vector<Bar> day_bars(const DayHourFigures& t) {
+std::vector<Bar> day_bars(const MonthFigures& f, const DayHourFigures& t) {
   std::vector<Bar> bars;
-  for (int d = 1; d <= t.days; ++d)
+  for (int d = 1; d <= t.days; ++d) {
+    const std::string initial =
+        f.weekdays.empty() ? std::string() : kWeekdayInitials[f.weekdays[d - 1]];
     bars.push_back(
-        {std::to_string(d), t.day_totals[d - 1], using_text("#####", t.day_totals[d - 1])});
+        {std::to_string(d), t.day_totals[d - 1], n(t.day_totals[d - 1]), initial, weekend(f, d)});
+  }
   return bars;
 }
 
-std::string day_hour_section(std::string_view id, std::string_view title, std::string_view what,
-                             const DayHourFigures& t) {
+HeatMap day_hour_map(const MonthFigures& f, const std::string& id, const std::string& what,
+                     const DayHourFigures& t) {
+  HeatMap map;
+  map.id = id;
+  map.caption_html = what + " by day (rows) and hour (columns)";
+  map.corner_html = "Day";
+  for (int h = 0; h < 24; ++h)
+    map.column_heads_html.push_back(two_digits(h));
+  for (int d = 1; d <= t.days; ++d) {
+    std::string head = std::to_string(d);
+    if (!f.weekdays.empty()) head += " " + std::string(kWeekdayInitials[f.weekdays[d - 1]]);
+    map.row_heads_html.push_back(head);
+    map.rows_marked.push_back(weekend(f, d));
+    map.cells.emplace_back(t.cells[d - 1].begin(), t.cells[d - 1].end());
+  }
+  map.row_totals = t.day_totals;
+  map.column_totals.assign(t.hour_totals.begin(), t.hour_totals.end());
+  map.total = t.total;
+  return map;
+}
+
+std::string day_hour_section(const MonthFigures& f, std::string_view id, std::string_view title,
+                             const std::string& what, const DayHourFigures& t) {
   const std::string ids(id);
   std::string out = section_start(id, title);
   out += "<div class=\"charts\">\n";
-  out += bar_chart(ids + "-by-hour", std::string(what) + " by hour of day", hour_bars(t));
-  out += bar_chart(ids + "-by-day", std::string(what) + " by day of month", day_bars(t));
+  out += bar_chart(ids + "-by-hour", what + " by hour of day", hour_bars(t), {"Hour of day", what});
+  out += bar_chart(ids + "-by-day", what + " by day of month (weekends shaded)", day_bars(f, t),
+                   {"Day of month", what});
   out += "</div>\n";
-  out += table_start(ids + "-table") + caption(std::string(what) + " by day (rows) and hour");
-  out += "<thead><tr>" + th_col("Da");
-  for (int h = 0; h < 24; ++h)
-    out += th_col(using_text("###", h));
-  out += th_col("Totl") + "</tr></thead>\n<tbody>\n";
-  for (int d = 1; d <= t.days; ++d) {
-    out += "<tr>" + th_row(using_text("##", d));
-    for (float v : t.cells[d - 1])
-      out += td(table_cell_text(v));
-    out += td(using_text("#####", t.day_totals[d - 1])) + "</tr>\n";
-  }
-  out += "</tbody>\n<tfoot><tr>" + th_row("Total");
-  for (float v : t.hour_totals)
-    out += td(using_text("###", v));
-  out += td(using_text("#####", t.total)) + "</tr></tfoot>\n";
-  return out + kTableEnd;
+  return out + heat_map_html(day_hour_map(f, ids + "-table", what, t));
 }
 
 std::string label_row(std::string_view label, const std::string& value, std::string_view unit) {
@@ -83,17 +194,16 @@ std::string connect_totals(const MonthFigures& f) {
   std::string out = table_start("connect-totals") + caption("Connect time totals");
   out += "<thead><tr>" + th_col("Figure") + th_col("Value") + th_col("Unit") + "</tr></thead>\n";
   out += "<tbody>\n";
-  out += label_row("Total System Connect Time", using_text("#####", f.connect_minutes),
-                   "minutes (" + number_form(f.connect_hours) + "Hours," +
-                       number_form(f.connect_rest_minutes) + "Minutes )");
-  out +=
-      label_row("Average Time per Connect", using_text("###.#", f.average_per_connect), "minutes");
-  out += label_row("Average User Connect Time", using_text("###.#", f.average_per_user), "minutes");
-  out += label_row("Total Log Records Read:", using_text("######", f.lines_read), "");
-  out += label_row("Total Number of Users", using_text("#####", f.users), "");
-  out += label_row("System Off Line", using_text("#####", f.off_line_minutes), "minutes");
-  out += label_row("System Off Line", using_text("#####", f.off_line_times), "times");
-  return out + "</tbody>\n" + std::string(kTableEnd);
+  out += label_row(
+      "Total System Connect Time", n(f.connect_minutes),
+      "minutes (" + n(f.connect_hours) + " hours, " + n(f.connect_rest_minutes) + " minutes)");
+  out += label_row("Average Time per Connect", n(f.average_per_connect), "minutes");
+  out += label_row("Average User Connect Time", n(f.average_per_user), "minutes");
+  out += label_row("Total Log Records Read", std::to_string(f.lines_read), "lines");
+  out += label_row("Total Number of Users", n(f.users), "");
+  out += label_row("System Off Line", n(f.off_line_minutes), "minutes");
+  out += label_row("System Off Line", n(f.off_line_times), "times");
+  return out + "</tbody>\n" + kTableEnd;
 }
 
 std::string message_summary(const MonthFigures& f) {
@@ -106,8 +216,8 @@ std::string message_summary(const MonthFigures& f) {
   out += table_start("message-summary") + caption("Messages handled, killed and forwarded");
   out += "<thead><tr>" + th_col("Figure") + th_col("Value") + "</tr></thead>\n<tbody>\n";
   for (const auto& [label, value] : lines)
-    out += "<tr>" + th_row(label) + td(using_text("#####", value)) + "</tr>\n";
-  return out + "</tbody>\n" + std::string(kTableEnd) + "</section>\n";
+    out += "<tr>" + th_row(label) + td(n(value)) + "</tr>\n";
+  return out + "</tbody>\n" + kTableEnd + "</section>\n";
 }
 
 std::string ports(const MonthFigures& f) {
@@ -115,7 +225,7 @@ std::string ports(const MonthFigures& f) {
   out += table_start("port-channel") + caption("Connects and minutes per port and channel");
   out += "<thead><tr>" + th_col("Port");
   for (int c = 1; c <= kReportChannels; ++c)
-    out += th_col("Chan " + number_text(c));
+    out += th_col("Chan " + std::to_string(c));
   out += "</tr></thead>\n<tbody>\n";
   bool any = false;
   for (int p = 0; p < kReportPorts; ++p) {
@@ -123,20 +233,20 @@ std::string ports(const MonthFigures& f) {
     any = true;
     for (const auto& [what, table] :
          {std::pair{"Connects", &f.port_connects}, std::pair{"Time (min)", &f.port_minutes}}) {
-      out += "<tr>" + th_row("Port " + number_text(p) + " " + what);
+      out += "<tr>" + th_row("Port " + std::to_string(p) + " " + what);
       for (int c = 1; c <= kReportChannels; ++c)
-        out += td(using_text("#####", (*table)[p][c]));
+        out += td(n((*table)[p][c]));
       out += "</tr>\n";
     }
   }
   if (!any) out += "<tr><td class=\"text\" colspan=\"11\">No connects on ports 0 to 7.</td></tr>\n";
-  return out + "</tbody>\n" + std::string(kTableEnd) + "</section>\n";
+  return out + "</tbody>\n" + kTableEnd + "</section>\n";
 }
 
 std::vector<Bar> level_bars(const std::array<float, 13>& values) {
   std::vector<Bar> bars;
-  for (int n = 1; n <= kSimultaneousLevels; ++n)
-    bars.push_back({std::to_string(n), values[n], using_text("######", values[n])});
+  for (int level = 1; level <= kSimultaneousLevels; ++level)
+    bars.push_back({std::to_string(level), values[level], n(values[level]), "", false});
   return bars;
 }
 
@@ -144,23 +254,23 @@ std::string simultaneous(const MonthFigures& f) {
   std::string out = section_start("simultaneous", "Total Simultaneous Channel Activity");
   out += "<div class=\"charts\">\n";
   out += bar_chart("simultaneous-connects", "Connects by channels in use at once",
-                   level_bars(f.simultaneous_connects));
+                   level_bars(f.simultaneous_connects), {"Channels in use", "Connects"});
   out += bar_chart("simultaneous-minutes", "Minutes by channels in use at once",
-                   level_bars(f.simultaneous_minutes));
+                   level_bars(f.simultaneous_minutes), {"Channels in use", "Minutes"});
   out += "</div>\n";
   out += table_start("simultaneous-table") + caption("Channels in use at the same time");
   out += "<thead><tr>" + th_col("Channels");
-  for (int n = 1; n <= kSimultaneousLevels; ++n)
-    out += th_col(number_text(n));
+  for (int level = 1; level <= kSimultaneousLevels; ++level)
+    out += th_col(std::to_string(level));
   out += "</tr></thead>\n<tbody>\n";
-  for (const auto& [label, values] : {std::pair{"Conn:", &f.simultaneous_connects},
-                                      std::pair{"Time:", &f.simultaneous_minutes}}) {
+  for (const auto& [label, values] : {std::pair{"Connects", &f.simultaneous_connects},
+                                      std::pair{"Minutes", &f.simultaneous_minutes}}) {
     out += "<tr>" + th_row(label);
-    for (int n = 1; n <= kSimultaneousLevels; ++n)
-      out += td(using_text("######", (*values)[n]));
+    for (int level = 1; level <= kSimultaneousLevels; ++level)
+      out += td(n((*values)[level]));
     out += "</tr>\n";
   }
-  return out + "</tbody>\n" + std::string(kTableEnd) + "</section>\n";
+  return out + "</tbody>\n" + kTableEnd + "</section>\n";
 }
 
 std::string protocol_headings() {
@@ -174,12 +284,12 @@ std::string protocol_headings() {
 std::string transfer_cells(const float* values) {
   std::string out;
   for (int i = 0; i < 8; ++i)
-    out += td(using_text("####### ", values[i]));
+    out += td(n(values[i]));
   return out;
 }
 
 std::string file_transfers(const MonthFigures& f) {
-  std::string out = section_start("transfers", "File Transfers:");
+  std::string out = section_start("transfers", "File Transfers");
   out += table_start("file-transfers") + caption("File transfers by direction and protocol");
   out +=
       "<thead><tr><td></td><th scope=\"colgroup\" colspan=\"4\">Upload</th>"
@@ -190,37 +300,58 @@ std::string file_transfers(const MonthFigures& f) {
     out += "<tr>" + th_row(html_from_log(u.callsign)) + transfer_cells(&u.fields[up_ascii]) +
            "</tr>\n";
   }
-  out += "</tbody>\n<tfoot><tr>" + th_row("Total:") + transfer_cells(f.transfer_totals.data()) +
-         "</tr>\n<tr>" + th_row("Total File Transfers:") + "<td colspan=\"8\">" +
-         using_text("#######", f.transfers_total) + "</td></tr></tfoot>\n";
+  out += "</tbody>\n<tfoot><tr>" + th_row("Total") + transfer_cells(f.transfer_totals.data()) +
+         "</tr>\n<tr>" + th_row("Total File Transfers") + "<td colspan=\"8\">" +
+         n(f.transfers_total) + "</td></tr></tfoot>\n";
   return out + kTableEnd + "</section>\n";
 }
 
-std::string user_cell(std::string_view format, float value) {
-  return td(value != 0 ? using_text(format, value) : ".");
+std::string callsign_html(const std::string& callsign) {
+  return callsign.empty() ? "(blank)" : html_from_log(callsign);
 }
 
-std::vector<Bar> top_users(const MonthFigures& f) {
-  std::vector<const UserFigures*> users;
-  for (const UserFigures& u : f.users_rows)
-    if (u.fields[connect_minutes] > 0) users.push_back(&u);
-  std::stable_sort(users.begin(), users.end(), [](const UserFigures* a, const UserFigures* b) {
-    return a->fields[connect_minutes] > b->fields[connect_minutes];
-  });
-  if (users.size() > 10) users.resize(10);
+std::string percent_text(float percent) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f %%", static_cast<double>(percent));
+  return buffer;
+}
+
+std::string top_table(std::string_view id, std::string_view title, std::string_view figure,
+                      const TopList& list) {
+  std::string out = table_start(id) + caption(title);
+  out += "<thead><tr>" + th_col("Rank") + th_col("User") + th_col(figure) + th_col("Share") +
+         "</tr></thead>\n<tbody>\n";
+  int rank = 0;
+  for (const RankedUser& u : list.users)
+    out += "<tr>" + td(std::to_string(++rank)) + th_row(callsign_html(u.callsign)) +
+           td(n(u.value)) + td(percent_text(u.percent)) + "</tr>\n";
+  if (list.users.empty())
+    out += "<tr><td class=\"text\" colspan=\"4\">None this month.</td></tr>\n";
+  out += "</tbody>\n<tfoot><tr><td></td>" + th_row("The month") + td(n(list.month_total)) +
+         td("100.0 %") + "</tr></tfoot>\n";
+  return out + kTableEnd;
+}
+
+std::string top_users(const MonthFigures& f) {
   std::vector<Bar> bars;
-  for (const UserFigures* u : users)
-    bars.push_back({u->callsign.empty() ? "(blank)" : html_from_log(u->callsign),
-                    u->fields[connect_minutes], using_text("#####", u->fields[connect_minutes])});
-  return bars;
+  for (const RankedUser& u : f.top_connect_time.users)
+    bars.push_back({callsign_html(u.callsign), u.value,
+                    n(u.value) + " (" + percent_text(u.percent) + ")", "", false});
+  std::string out = section_start("top", "Top ten users");
+  out += bar_chart("top-users", "The ten users with most connect time", bars,
+                   {"User", "Connect minutes"}, BarLayout::rows);
+  out += "<div class=\"tops\">\n";
+  out += top_table("top-connect-time", "Most connect time", "Minutes", f.top_connect_time);
+  out += top_table("top-connects", "Most connects", "Connects", f.top_connects);
+  out += top_table("top-msgs-sent", "Most messages sent", "Messages", f.top_msgs_sent);
+  out += top_table("top-files", "Most files moved", "Files", f.top_files);
+  return out + "</div>\n</section>\n";
 }
 
 std::string user_statistics(const MonthFigures& f) {
   static constexpr int kPortFields[8] = {conn_port0, conn_port1, conn_port2, conn_port3,
                                          conn_port4, conn_port5, conn_port6, conn_port7};
   std::string out = section_start("users", "User's Statistics");
-  out += bar_chart("top-users", "The ten users with most connect time (minutes)", top_users(f),
-                   BarLayout::rows);
   out += table_start("user-statistics") + caption("Every user's figures for the month");
   out +=
       "<thead><tr><td></td><th scope=\"colgroup\" colspan=\"8\">Port Connection</th>"
@@ -235,46 +366,75 @@ std::string user_statistics(const MonthFigures& f) {
   for (const UserFigures& u : f.users_rows) {
     out += "<tr>" + th_row(html_from_log(u.callsign));
     for (int field : kPortFields)
-      out += user_cell("####", u.fields[field]);
+      out += td(n(u.fields[field]));
     for (float v :
          {u.fields[connect_minutes], u.fields[log_offs], u.fields[link_failures],
           u.fields[msgs_killed], u.fields[msgs_read], u.msgs_sent, u.fields[msgs_forwarded]})
-      out += user_cell("#####", v);
+      out += td(n(v));
     out += "</tr>\n";
   }
-  return out + "</tbody>\n" + std::string(kTableEnd) + "</section>\n";
+  return out + "</tbody>\n" + kTableEnd + "</section>\n";
 }
 
-std::string line_errors_section(const std::vector<RecordedLineError>& errors) {
+std::string line_errors_section(const MonthFigures& f, const std::vector<RecordedLineError>& errors,
+                                const PageStamp& stamp) {
   std::string out = section_start("line-errors", "LOG FILE ERRORS");
   if (errors.empty()) return out + "<p class=\"note\">No line errors this month.</p>\n</section>\n";
-  out += table_start("line-error-list") + caption("Lines listed as errors while reading");
+  out += table_start("line-error-kinds") + caption("Line errors by kind");
+  out += "<thead><tr>" + th_col("Kind") + th_col("Count") + "</tr></thead>\n<tbody>\n";
+  for (const LineErrorKind& k : f.line_error_kinds)
+    out += "<tr>" + th_row(html_from_log(k.kind)) + td(std::to_string(k.count)) + "</tr>\n";
+  out += "</tbody>\n<tfoot><tr>" + th_row("Total") + td(std::to_string(f.line_error_count)) +
+         "</tr></tfoot>\n" + kTableEnd;
+  const std::size_t listed = std::min(errors.size(), kListedLineErrors);
+  out += table_start("line-error-list") +
+         caption(listed < errors.size() ? "The first " + std::to_string(listed) + " line errors"
+                                        : std::string("Lines listed as errors while reading"));
   out += "<thead><tr>" + th_col("Line") + th_col("Error as listed") + "</tr></thead>\n<tbody>\n";
-  for (const RecordedLineError& e : errors)
-    out += "<tr>" + td(std::to_string(e.line)) + "<td class=\"text\"><code class=\"line\">" +
-           html_from_log(e.text) + "</code></td></tr>\n";
-  return out + "</tbody>\n" + std::string(kTableEnd) + "</section>\n";
+  for (std::size_t i = 0; i < listed; ++i)
+    out += "<tr>" + td(std::to_string(errors[i].line)) +
+           "<td class=\"text\"><code class=\"line\">" + html_from_log(errors[i].text) +
+           "</code></td></tr>\n";
+  out += "</tbody>\n" + kTableEnd;
+  if (listed < errors.size())
+    out += "<p id=\"line-errors-more\">and " + std::to_string(errors.size() - listed) +
+           " more: every error is in <a href=\"" + href_for_file(stamp.data_file) + "\">" +
+           html_from_log(stamp.data_file) + "</a></p>\n";
+  return out + "</section>\n";
 }
 
 }  // namespace
 
+std::string calendar_text(const CalendarTime& t) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute);
+  return buffer;
+}
+
 std::string month_page_html(const MonthFigures& f,
-                            const std::vector<RecordedLineError>& line_errors) {
+                            const std::vector<RecordedLineError>& line_errors,
+                            const PageStamp& stamp) {
   std::string out =
       document_start("Log File Analysis for " + html_from_log(f.callsign) + ", " +
                      html_from_log(f.month_name) + " " + html_from_log(f.year_heading));
-  out += headings(f);
+  out += headings(f, stamp);
   out += "<main>\n";
-  out += day_hour_section("connects", "Connects for Time of Day and Date", "Connects", f.connects);
+  out += glance(f);
+  out += contents();
+  out +=
+      day_hour_section(f, "connects", "Connects for Time of Day and Date", "Connects", f.connects);
   out += connect_totals(f) + "</section>\n";
-  out += day_hour_section("forwards", "Forwards for Time of Day and Date", "Forwards", f.forwards);
+  out +=
+      day_hour_section(f, "forwards", "Forwards for Time of Day and Date", "Forwards", f.forwards);
   out += "</section>\n";
   out += message_summary(f);
   out += ports(f);
   out += simultaneous(f);
   out += file_transfers(f);
+  out += top_users(f);
   out += user_statistics(f);
-  out += line_errors_section(line_errors);
+  out += line_errors_section(f, line_errors, stamp);
   out += "</main>\n<footer>Written by pakstat from the board's log.</footer>\n";
   return out + document_end();
 }

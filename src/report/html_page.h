@@ -1,19 +1,36 @@
-// The month's page PAKSTAT.xyz.html: the report's sections as tables with
-// the report's figures in the report's text forms, bar charts, the line
-// errors of the run and a link to the index of the months.
+// The month's page PAKSTAT.xyz.html: the month at a glance, then the
+// report's sections as charts with a scale, heat maps and tables of the
+// figures as the numbers they are, the top users, the line errors, and links
+// to the index of the months.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "analysis/line_errors.h"
+#include "console/clock.h"
 #include "report/month_figures.h"
 
 namespace pakstat {
 
 inline const char* const kIndexPageName = "PAKSTAT.html";
 
+// The errors listed one by one; the data file has them all.
+constexpr std::size_t kListedLineErrors = 500;
+
+// Where and when the page was made.
+struct PageStamp {
+  CalendarTime made;
+  std::string log_name;       // the log's file name, as the settings have it
+  std::string data_file;      // the data file beside the page
+  bool report_beside = true;  // the report file is in the page's directory
+};
+
 std::string month_page_html(const MonthFigures& figures,
-                            const std::vector<RecordedLineError>& line_errors);
+                            const std::vector<RecordedLineError>& line_errors,
+                            const PageStamp& stamp);
+
+// "2026-12-01 09:30".
+std::string calendar_text(const CalendarTime& time);
 
 }  // namespace pakstat

@@ -1,5 +1,6 @@
 #include "report/month_exports.h"
 
+#include "console/failure.h"
 #include "console/file_written_aside.h"
 #include "console/text_file.h"
 #include "report/html_page.h"
@@ -23,9 +24,9 @@ void announce(Screen& screen, const std::string& name) {
   put_text(screen, "WRITING FILE '" + name + "'", Sep::newline);
 }
 
-void write_announced(Screen& screen, FileSystem& files, const std::string& name,
-                     const std::string& bytes) {
-  announce(screen, name);
+void write_announced(Screen& screen, FileSystem& files, const std::string& shown_directory,
+                     const std::string& name, const std::string& bytes) {
+  announce(screen, shown_directory + name);
   write_in_place(files, name, bytes);
 }
 
@@ -39,18 +40,34 @@ std::string data_file_name(const std::string& report_name) {
   return report_name + ".json";
 }
 
-void write_month_exports(Screen& screen, FileSystem& files, const ExportChoice& choice,
+void check_export_directory(FileSystem& directory, const std::string& directory_name) {
+  try {
+    // Made and at once dropped: the temporary file goes with it.
+    FileWrittenAside::create(directory, kIndexPageName);
+  } catch (const RunFailure& failure) {
+    throw RunFailure(failure.what(), failure.detail(), step_on("Writing", directory_name));
+  }
+}
+
+void write_month_exports(Screen& screen, FileSystem& board, const ExportChoice& choice,
                          const ReportInput& input, const AnalysisState& state,
                          const std::vector<RecordedLineError>& line_errors,
-                         const SettingsUsed& settings) {
+                         const SettingsUsed& settings, const CalendarTime& made) {
   if (!choice.page && !choice.data) return;
-  const MonthFigures figures = month_figures(input, state);
-  write_announced(screen, files, data_file_name(figures.report_name),
-                  month_data_json(figures, line_errors, settings));
+  FileSystem& files = choice.directory ? *choice.directory : board;
+  std::string shown = choice.directory_name;
+  while (shown.size() > 1 && shown.back() == '/')
+    shown.pop_back();
+  if (choice.directory && shown != "/") shown += '/';
+  if (!choice.directory) shown.clear();
+  const MonthFigures figures = month_figures(input, state, line_errors);
+  const std::string data_file = data_file_name(figures.report_name);
+  write_announced(screen, files, shown, data_file, month_data_json(figures, line_errors, settings));
   if (!choice.page) return;
-  write_announced(screen, files, page_file_name(figures.report_name),
-                  month_page_html(figures, line_errors));
-  write_announced(screen, files, kIndexPageName, month_index_html(files));
+  const PageStamp stamp{made, settings.log_file_name, data_file, choice.directory == nullptr};
+  write_announced(screen, files, shown, page_file_name(figures.report_name),
+                  month_page_html(figures, line_errors, stamp));
+  write_announced(screen, files, shown, kIndexPageName, month_index_html(files, figures.callsign));
 }
 
 }  // namespace pakstat

@@ -1,6 +1,8 @@
 #include "report/month_figures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "analysis/line_context.h"
 #include "console/number_format.h"
@@ -41,9 +43,64 @@ std::optional<int> two_digit_number(std::string_view text) {
   return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
+// The first index of the largest positive value, or -1.
+int first_largest(const float* values, int count) {
+  int at = -1;
+  for (int i = 0; i < count; ++i)
+    if (values[i] > 0 && (at < 0 || values[i] > values[at])) at = i;
+  return at;
+}
+
+TopList top_list(const std::vector<UserFigures>& users, float month_total,
+                 float (*value_of)(const UserFigures&)) {
+  TopList list;
+  list.month_total = month_total;
+  for (const UserFigures& u : users)
+    if (value_of(u) > 0) list.users.push_back({u.callsign, value_of(u), 0});
+  std::stable_sort(list.users.begin(), list.users.end(),
+                   [](const RankedUser& a, const RankedUser& b) { return a.value > b.value; });
+  if (list.users.size() > 10) list.users.resize(10);
+  for (RankedUser& u : list.users)
+    u.percent = month_total > 0 ? u.value / month_total * 100 : 0;
+  return list;
+}
+
+float user_connects(const UserFigures& u) {
+  float sum = 0;
+  for (int p = 0; p < kReportPorts; ++p)
+    sum += u.fields[port_field(p)];
+  return sum;
+}
+
+std::vector<LineErrorKind> error_kinds(const std::vector<RecordedLineError>& errors) {
+  std::vector<LineErrorKind> kinds;
+  std::map<std::string_view, std::size_t> at;
+  for (const RecordedLineError& e : errors) {
+    auto [it, fresh] = at.try_emplace(e.kind, kinds.size());
+    if (fresh) kinds.push_back({e.kind, 0});
+    ++kinds[it->second].count;
+  }
+  std::stable_sort(kinds.begin(), kinds.end(), [](const LineErrorKind& a, const LineErrorKind& b) {
+    return a.count > b.count;
+  });
+  return kinds;
+}
+
 }  // namespace
 
-MonthFigures month_figures(const ReportInput& input, const AnalysisState& state) {
+int weekday_of(int year, int month, int day) {
+  // Days from 1970-01-01, a Thursday (the civil-from-days count).
+  const int y = month <= 2 ? year - 1 : year;
+  const long era = (y >= 0 ? y : y - 399) / 400;
+  const long yoe = y - era * 400;
+  const long doy = (153L * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  const long days = era * 146097 + doe - 719468;
+  return static_cast<int>(((days % 7) + 7 + 3) % 7);
+}
+
+MonthFigures month_figures(const ReportInput& input, const AnalysisState& state,
+                           const std::vector<RecordedLineError>& line_errors) {
   MonthFigures f;
   f.callsign = std::string(input.callsign);
   f.first_timestamp = std::string(input.first_timestamp);
@@ -101,6 +158,28 @@ MonthFigures month_figures(const ReportInput& input, const AnalysisState& state)
   }
   for (float total : f.transfer_totals)
     f.transfers_total += total;
+
+  if (f.month && f.year)
+    for (int d = 1; d <= days; ++d)
+      f.weekdays.push_back(weekday_of(*f.year, *f.month, d));
+  f.busiest_day = first_largest(f.connects.day_totals.data(), days) + 1;
+  f.busiest_hour = first_largest(f.connects.hour_totals.data(), 24);
+  for (int i = 0; i < 4; ++i) {
+    f.files_up += f.transfer_totals[i];
+    f.files_down += f.transfer_totals[4 + i];
+  }
+  float all_sent = 0;
+  for (const UserFigures& u : f.users_rows)
+    all_sent += u.msgs_sent;
+  f.top_connect_time = top_list(f.users_rows, f.connect_minutes,
+                                [](const UserFigures& u) { return u.fields[connect_minutes]; });
+  f.top_connects = top_list(f.users_rows, f.connects.total, user_connects);
+  f.top_msgs_sent =
+      top_list(f.users_rows, all_sent, [](const UserFigures& u) { return u.msgs_sent; });
+  f.top_files =
+      top_list(f.users_rows, f.transfers_total, [](const UserFigures& u) { return u.transfers; });
+  f.line_error_count = static_cast<long>(line_errors.size());
+  f.line_error_kinds = error_kinds(line_errors);
   return f;
 }
 

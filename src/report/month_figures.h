@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/line_errors.h"
 #include "analysis/state.h"
 #include "report/report.h"
 
@@ -28,6 +29,24 @@ struct UserFigures {
   UserRecord fields{};
   float msgs_sent = 0;  // S + SP + ST + SB
   float transfers = 0;  // the eight transfer fields
+};
+
+// A user in a top list, with its share of the month's figure.
+struct RankedUser {
+  std::string callsign;  // the log's bytes
+  float value = 0;
+  float percent = 0;  // of the month's figure
+};
+
+// The users with most of one figure, most first (at most ten).
+struct TopList {
+  float month_total = 0;  // what the shares are of
+  std::vector<RankedUser> users;
+};
+
+struct LineErrorKind {
+  std::string kind;  // the program's words, as RecordedLineError has them
+  long count = 0;
 };
 
 struct MonthFigures {
@@ -71,10 +90,28 @@ struct MonthFigures {
   float transfers_total = 0;
 
   std::vector<UserFigures> users_rows;  // slots 1 to NUSERS, in the table's order
+
+  // The month at a glance.
+  std::vector<int> weekdays;  // of days 1 to days, 0 Monday to 6 Sunday; none without a date
+  int busiest_day = 0;        // most connects, the first of equals; 0 without connects
+  int busiest_hour = -1;      // the same over the hours; -1 without connects
+  float files_up = 0;
+  float files_down = 0;
+  TopList top_connect_time;  // minutes, of the month's connect time
+  TopList top_connects;      // of the month's connects
+  TopList top_msgs_sent;     // of the messages all users sent
+  TopList top_files;         // uploads and downloads, of the month's transfers
+  long line_error_count = 0;
+  std::vector<LineErrorKind> line_error_kinds;  // most first, then as first met
 };
 
-// From the state as the report left it (the users sorted).
-MonthFigures month_figures(const ReportInput& input, const AnalysisState& state);
+// From the state as the report left it (the users sorted) and the line
+// errors of the run.
+MonthFigures month_figures(const ReportInput& input, const AnalysisState& state,
+                           const std::vector<RecordedLineError>& line_errors = {});
+
+// 0 Monday to 6 Sunday, of a day of the proleptic Gregorian calendar.
+int weekday_of(int year, int month, int day);
 
 // Ports and channels the report shows: ports 0-7, channels 1-10.
 constexpr int kReportPorts = 8;

@@ -130,16 +130,62 @@ std::string month_cell(const IndexedMonth& m) {
   return "<a href=\"" + href_for_file(m.page) + "\">" + label + "</a>";
 }
 
+// Months across, one series a year, oldest year first.
 std::string chart(const std::vector<IndexedMonth>& rows, const char* id, const char* caption,
-                  double IndexedMonth::*figure) {
-  std::vector<Bar> bars;
-  // Oldest on the left, as time runs.
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-    if (it->usable)
-      bars.push_back(
-          {html_escape(first_characters(it->month_name, 3)) + " " + std::to_string(it->year),
-           static_cast<float>((*it).*figure), figure_text((*it).*figure)});
-  return bar_chart(id, caption, bars);
+                  const char* measure, double IndexedMonth::*figure) {
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::map<int, ChartSeries> years;
+  for (const IndexedMonth& m : rows) {
+    if (!m.usable) continue;
+    ChartSeries& s = years[m.year];
+    if (s.values.empty()) {
+      s.name_html = std::to_string(m.year);
+      s.values.resize(12);
+    }
+    s.values[m.month - 1] = static_cast<float>(m.*figure);
+  }
+  std::vector<ChartSeries> series;
+  for (auto& [year, s] : years)
+    series.push_back(std::move(s));
+  return grouped_chart(id, caption,
+                       std::vector<std::string>(std::begin(kMonths), std::end(kMonths)), series,
+                       {"Month", measure});
+}
+
+std::string month_row(const IndexedMonth& m) {
+  std::string file = "<code>" + html_from_log(m.file) + "</code>";
+  for (const std::string& older : m.replaced)
+    file += "<br><span class=\"note\">also <code>" + html_from_log(older) +
+            "</code>, older, not shown</span>";
+  return "<tr>" + th_row(month_cell(m)) + "<td class=\"text\">" + html_escape(m.callsign) +
+         "</td>" + td(figure_text(m.connects)) + td(figure_text(m.users)) +
+         td(figure_text(m.connect_minutes)) + td(figure_text(m.messages)) +
+         td(figure_text(m.off_line_minutes)) + "<td class=\"text\">" + file + "</td></tr>\n";
+}
+
+// The months of one year, newest first, and their sums; users are not
+// summed, as one user comes back month after month.
+std::string year_table(int year, const std::vector<const IndexedMonth*>& months) {
+  const std::string y = std::to_string(year);
+  std::string out = "<div class=\"scroll\"><table id=\"months-" + y + "\">\n<caption>" + y +
+                    "</caption>\n<thead><tr>" + th_col("Month") + th_col("Board") +
+                    th_col("Connects") + th_col("Users") + th_col("Connect minutes") +
+                    th_col("Messages handled") + th_col("Off-line minutes") + th_col("Data file") +
+                    "</tr></thead>\n<tbody>\n";
+  double connects = 0, minutes = 0, messages = 0, off_line = 0;
+  for (const IndexedMonth* m : months) {
+    out += month_row(*m);
+    connects += m->connects;
+    minutes += m->connect_minutes;
+    messages += m->messages;
+    off_line += m->off_line_minutes;
+  }
+  out += "</tbody>\n<tfoot><tr>" + th_row("Total " + y) + "<td></td>" + td(figure_text(connects)) +
+         "<td></td>" + td(figure_text(minutes)) + td(figure_text(messages)) +
+         td(figure_text(off_line)) + "<td class=\"text\">" + std::to_string(months.size()) +
+         (months.size() == 1 ? " month" : " months") + "</td></tr></tfoot>\n";
+  return out + "</table></div>\n";
 }
 
 }  // namespace
@@ -227,7 +273,7 @@ std::vector<IndexedMonth> order_months(std::vector<IndexedMonth> entries) {
   return out;
 }
 
-std::string month_index_html(FileSystem& files) {
+std::string month_index_html(FileSystem& files, const std::string& callsign) {
   std::vector<std::string> names;
   int err = files.list(names);
   if (err < 0) fail_with_errno(-err);
@@ -251,37 +297,32 @@ std::string month_index_html(FileSystem& files) {
   }
   const std::vector<IndexedMonth> rows = order_months(std::move(entries));
 
-  std::string out = document_start("The board's months");
-  out +=
-      "<header class=\"heading\">\n<h1>The board's months</h1>\n"
-      "<p>Every month whose data file is in this directory, newest first.</p>\n</header>\n"
-      "<main>\n<div class=\"charts\">\n";
-  out += chart(rows, "connects-by-month", "Connects by month", &IndexedMonth::connects);
-  out +=
-      chart(rows, "minutes-by-month", "Connect minutes by month", &IndexedMonth::connect_minutes);
-  out +=
-      "</div>\n<div class=\"scroll\"><table id=\"months\">\n"
-      "<caption>Months analysed</caption>\n<thead><tr>" +
-      th_col("Month") + th_col("Board") + th_col("Connects") + th_col("Users") +
-      th_col("Connect minutes") + th_col("Messages handled") + th_col("Off-line minutes") +
-      th_col("Data file") + "</tr></thead>\n<tbody>\n";
+  const std::string title = "The months of " + html_from_log(callsign);
+  std::string out = document_start(title);
+  out += "<header class=\"heading\">\n<h1>" + title +
+         "</h1>\n"
+         "<p>Every month whose data file is in this directory, newest first.</p>\n</header>\n"
+         "<main>\n<div class=\"charts\">\n";
+  out += chart(rows, "connects-by-month", "Connects by month, one series a year", "Connects",
+               &IndexedMonth::connects);
+  out += chart(rows, "minutes-by-month", "Connect minutes by month, one series a year",
+               "Connect minutes", &IndexedMonth::connect_minutes);
+  out += "</div>\n";
   std::string problems;
-  for (const IndexedMonth& m : rows) {
+  std::vector<const IndexedMonth*> year;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const IndexedMonth& m = rows[i];
     if (!m.usable) {
       problems +=
           "<li><code>" + html_from_log(m.file) + "</code> " + html_escape(m.problem) + "</li>\n";
       continue;
     }
-    std::string file = "<code>" + html_from_log(m.file) + "</code>";
-    for (const std::string& older : m.replaced)
-      file += "<br><span class=\"note\">also <code>" + html_from_log(older) +
-              "</code>, older, not shown</span>";
-    out += "<tr>" + th_row(month_cell(m)) + "<td class=\"text\">" + html_escape(m.callsign) +
-           "</td>" + td(figure_text(m.connects)) + td(figure_text(m.users)) +
-           td(figure_text(m.connect_minutes)) + td(figure_text(m.messages)) +
-           td(figure_text(m.off_line_minutes)) + "<td class=\"text\">" + file + "</td></tr>\n";
+    year.push_back(&m);
+    if (i + 1 == rows.size() || !rows[i + 1].usable || rows[i + 1].year != m.year) {
+      out += year_table(m.year, year);
+      year.clear();
+    }
   }
-  out += "</tbody>\n</table></div>\n";
   if (!problems.empty())
     out += "<section id=\"unusable\">\n<h2>Data files not shown</h2>\n<ul>\n" + problems +
            "</ul>\n</section>\n";

@@ -1,5 +1,6 @@
 // The index PAKSTAT.html: one row per month from every PAKSTAT.*.json in the
-// board's directory, newest first, with a chart across the months.
+// directory, newest first and grouped by year with the year's totals, and
+// charts of the months with one series per year.
 #pragma once
 
 #include <string>
@@ -36,7 +37,8 @@ IndexedMonth read_month_entry(const std::string& file, const std::string& bytes)
 // others noted in it), then the unusable files by name.
 std::vector<IndexedMonth> order_months(std::vector<IndexedMonth> entries);
 
-// Reads every PAKSTAT.*.json of the directory and gives the index page.
-std::string month_index_html(FileSystem& files);
+// Reads every PAKSTAT.*.json of the directory and gives the index page of
+// the board with this callsign (the log's bytes).
+std::string month_index_html(FileSystem& files, const std::string& callsign);
 
 }  // namespace pakstat

@@ -75,7 +75,9 @@ inline std::string text_of(const std::vector<ScreenRow>& rows) {
 class StepClock : public Clock {
  public:
   double seconds() override { return now_; }
+  CalendarTime now() override { return date_; }
   double now_ = 1000;
+  CalendarTime date_{2026, 12, 1, 9, 30};
 };
 
 class BoardFixture : public ::testing::Test, protected ScratchDir {

@@ -136,7 +136,9 @@ TEST_F(DataFileRun, FilesThatAreNoDataFilesOfThisProgramAreListedAsUnreadable) {
   // The month of 2099 is a row of its own, its texts cut to 64 characters.
   EXPECT_NE(index.find(">" + std::string(64, 'Q') + "</td>"), std::string::npos);
   EXPECT_NE(index.find(wide.substr(0, 128) + " 2099"), std::string::npos);
-  EXPECT_NE(index.find(wide.substr(0, 6) + " 2099</text>"), std::string::npos);  // a bar's label
+  // A bar of its own in the year's series: the charts name months by their number.
+  EXPECT_NE(index.find(" 2099: "), std::string::npos);
+  EXPECT_NE(index.find(">2099</text>"), std::string::npos);
   EXPECT_NE(index.find("<code>PAKSTAT.603.json</code>"), std::string::npos);
 }
 

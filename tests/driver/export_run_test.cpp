@@ -1,6 +1,10 @@
 // Whole runs with the options of one run: the month's page, its data file,
 // the index of the months, and settings overridden without being written.
+#include <sys/stat.h>
+
 #include <charconv>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,22 +49,29 @@ RunOptions html() {
   return o;
 }
 
-// The table's rows stand in the report in the same order, word for word;
-// `label` is the page's own header of a totals row that the report leaves blank.
-void expect_rows_in_report(const std::string& page, const std::string& id,
-                           const std::vector<std::string>& report, std::size_t& at,
-                           const std::string& label = "") {
-  auto rows = table_rows(page, id);
-  ASSERT_FALSE(rows.empty()) << id;
-  for (const auto& cells : rows) {
-    std::size_t from = !label.empty() && !cells.empty() && cells[0] == label ? 1 : 0;
-    const std::string want = words(cells, from);
-    std::size_t found = at;
-    while (found < report.size() && report[found] != want)
-      ++found;
-    ASSERT_LT(found, report.size()) << id << ": no report line reads \"" << want << "\"";
-    at = found + 1;
+// The value at a dotted path of the data file ("connect_time.whole_hours").
+const json& at_path(const json& data, const std::string& path) {
+  const json* node = &data;
+  for (std::size_t from = 0; from <= path.size();) {
+    std::size_t dot = std::min(path.find('.', from), path.size());
+    node = &(*node)[path.substr(from, dot - from)];
+    from = dot + 1;
   }
+  return *node;
+}
+
+// The texts of the elements with this attribute, by the attribute's value.
+std::vector<std::pair<std::string, std::string>> marked(const std::string& page,
+                                                        const std::string& attribute) {
+  std::vector<std::pair<std::string, std::string>> out;
+  const std::string open = "<span " + attribute + "=\"";
+  for (std::size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
+    std::size_t key_end = page.find('"', at + open.size());
+    std::size_t text = page.find('>', key_end) + 1;
+    out.emplace_back(page.substr(at + open.size(), key_end - at - open.size()),
+                     page.substr(text, page.find('<', text) - text));
+  }
+  return out;
 }
 
 TEST_F(ExportRun, HtmlWritesThePageItsDataAndTheIndexAndTheReportStaysTheSame) {
@@ -80,39 +91,95 @@ TEST_F(ExportRun, HtmlWritesThePageItsDataAndTheIndexAndTheReportStaysTheSame) {
   EXPECT_EQ(names(), expected);  // no temporary file left behind
 
   const std::string page = get("PAKSTAT.611.html");
-  const std::vector<std::string> report = report_words(plain_report);
-  std::size_t at = 0;
-  // In the report's order; each table's rows are the report's lines.
-  expect_rows_in_report(page, "connects-table", report, at, "Total");
-  expect_rows_in_report(page, "connect-totals", report, at);
-  expect_rows_in_report(page, "forwards-table", report, at, "Total");
-  expect_rows_in_report(page, "message-summary", report, at);
-  expect_rows_in_report(page, "port-channel", report, at);
-  expect_rows_in_report(page, "simultaneous-table", report, at);
-  expect_rows_in_report(page, "file-transfers", report, at);
-  expect_rows_in_report(page, "user-statistics", report, at);
-  EXPECT_EQ(table_rows(page, "user-statistics").size(), 25u);  // 4 pseudo-users, blank, 20
+  const json data = json::parse(get("PAKSTAT.611.json"));
+  // The month at a glance holds the data file's figures.
+  auto keys = marked(page, "data-key");
+  ASSERT_EQ(keys.size(), 9u);
+  for (const auto& [key, text] : keys)
+    EXPECT_EQ(text, at_path(data, key).dump()) << key;
+  EXPECT_EQ(marked(page, "data-count")[0].second, std::to_string(data["line_errors"].size()));
+  EXPECT_NE(page.find("<p class=\"made\">Made 2026-12-01 09:30 by pakstat " PAKSTAT_VERSION_TEXT
+                      " from LOG.BB, 1909 lines.</p>"),
+            std::string::npos);
+
+  // Every cell of the day and hour table is the data file's number.
+  auto grid = table_rows(page, "connects-table");
+  ASSERT_EQ(grid.size(), 31u);  // 30 days and the totals
+  for (std::size_t d = 0; d < 30; ++d) {
+    ASSERT_EQ(grid[d].size(), 26u);
+    for (std::size_t h = 0; h < 24; ++h)
+      EXPECT_EQ(grid[d][h + 1], data["connects"]["days"][d][h].dump()) << d << " " << h;
+    EXPECT_EQ(grid[d][25], data["connects"]["day_totals"][d].dump());
+  }
+  EXPECT_EQ(grid[30][25], data["connects"]["total"].dump());
+  auto totals = table_rows(page, "connect-totals");
+  EXPECT_EQ(totals[0][1], data["connect_time"]["total_minutes"].dump());
+  EXPECT_EQ(totals[1][1], data["connect_time"]["average_per_connect"].dump());
+  EXPECT_EQ(totals[3][1], data["lines_read"].dump());
+  auto users = table_rows(page, "user-statistics");
+  ASSERT_EQ(users.size(), 25u);  // 4 pseudo-users, blank, 20
+  for (std::size_t u = 0; u < users.size(); ++u) {
+    EXPECT_EQ(users[u][0], data["users"][u]["callsign"]);
+    EXPECT_EQ(users[u][9], data["users"][u]["connect_minutes"].dump());
+    EXPECT_EQ(users[u][14], data["users"][u]["msgs_sent"].dump());
+  }
+  // The top list: most minutes first, each with its share of the month.
+  auto top = table_rows(page, "top-connect-time");
+  ASSERT_EQ(top.size(), 11u);
+  EXPECT_EQ(top[10][1], "The month");
+  EXPECT_EQ(top[10][2], data["connect_time"]["total_minutes"].dump());
+  for (std::size_t i = 1; i < 10; ++i)
+    EXPECT_GE(std::stod(top[i - 1][2]), std::stod(top[i][2]));
+  char share[32];
+  std::snprintf(share, sizeof share, "%.1f %%",
+                std::stod(top[0][2]) / data["connect_time"]["total_minutes"].get<double>() * 100);
+  EXPECT_EQ(top[0][3], share);
 
   // The line errors as the data file has them: number and text.
   auto errors = table_rows(page, "line-error-list");
-  json data = json::parse(get("PAKSTAT.611.json"));
   ASSERT_EQ(errors.size(), data["line_errors"].size());
   for (std::size_t i = 0; i < errors.size(); ++i) {
     EXPECT_EQ(errors[i][0], std::to_string(data["line_errors"][i]["line"].get<long>()));
     EXPECT_EQ(errors[i][1], data["line_errors"][i]["text"]);
   }
+  EXPECT_EQ(page.find("line-errors-more"), std::string::npos);
 
   EXPECT_NE(page.find("<h1>Log File Analysis for QX0BBS</h1>"), std::string::npos);
   EXPECT_NE(page.find("<p>From 261101 0015 to 261130 2113</p>"), std::string::npos);
   EXPECT_NE(page.find("<a href=\"./PAKSTAT.html\">"), std::string::npos);
+  EXPECT_NE(page.find("<a href=\"./PAKSTAT.611\">"), std::string::npos);
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(get("PAKSTAT.DAT"), "QX0BBS\r\nLOG.BB\r\n 0 \r\n 1 \r\n");
 
   const std::string index = get("PAKSTAT.html");
-  auto months = table_rows(index, "months");
-  ASSERT_EQ(months.size(), 1u);
+  EXPECT_NE(index.find("<h1>The months of QX0BBS</h1>"), std::string::npos);
+  auto months = table_rows(index, "months-2026");
+  ASSERT_EQ(months.size(), 2u);
   EXPECT_EQ(months[0][0], "November 2026");
+  EXPECT_EQ(months[1][0], "Total 2026");
   EXPECT_NE(index.find("<a href=\"./PAKSTAT.611.html\">November 2026</a>"), std::string::npos);
+}
+
+TEST_F(ExportRun, ThePageListsTheFirst500LineErrorsAndCountsEveryKind) {
+  settings();
+  std::string log = "260301 1010A A1CONNECTED to QX1AA\r\n260301 1015A A1DISCONNECTED fm QX1AA\r\n";
+  for (int i = 0; i < 530; ++i)
+    log += "260302 1000X garbled " + std::to_string(i) + "\r\n";
+  log += "260301 0900A A1CONNECTED to QX1AA\r\n";  // and one out of order
+  put("LOG.BB", log);
+  ASSERT_EQ(run_with(html()), 0);
+  const std::string page = get("PAKSTAT.603.html");
+  const json data = json::parse(get("PAKSTAT.603.json"));
+  ASSERT_EQ(data["line_errors"].size(), 531u);
+  EXPECT_EQ(table_rows(page, "line-error-list").size(), 500u);
+  EXPECT_NE(page.find("<p id=\"line-errors-more\">and 31 more: every error is in <a "
+                      "href=\"./PAKSTAT.603.json\">PAKSTAT.603.json</a></p>"),
+            std::string::npos);
+  auto kinds = table_rows(page, "line-error-kinds");
+  ASSERT_EQ(kinds.size(), 3u);
+  EXPECT_EQ(kinds[0], (std::vector<std::string>{"DATA CORRUPTED IN LINE #", "530"}));
+  EXPECT_EQ(kinds[1], (std::vector<std::string>{"TIMING ERROR IN LINE #", "1"}));
+  EXPECT_EQ(kinds[2], (std::vector<std::string>{"Total", "531"}));
 }
 
 // The whole number in the report line that begins with `label`.
@@ -303,28 +370,155 @@ TEST_F(ExportRun, TheIndexHasEveryMonthNewestFirstAndNamesTheFilesItCannotShow) 
   ASSERT_EQ(run_with(html()), 0);  // January again, from LOG.BB
 
   const std::string index = get("PAKSTAT.html");
-  auto months = table_rows(index, "months");
+  EXPECT_NE(index.find("<title>The months of QX0BBS</title>"), std::string::npos);
+  // Newest first, grouped by year, each year with its sums (users are not summed).
+  EXPECT_LT(index.find("id=\"months-2026\""), index.find("id=\"months-2025\""));
+  auto year_2026 = table_rows(index, "months-2026");
+  ASSERT_EQ(year_2026.size(), 2u);
+  EXPECT_EQ(year_2026[0][0], "January 2026");
+  EXPECT_EQ(year_2026[1][0], "Total 2026");
+  auto months = table_rows(index, "months-2025");
   ASSERT_EQ(months.size(), 3u);
-  EXPECT_EQ(months[0][0], "January 2026");
-  EXPECT_EQ(months[1][0], "December 2025");
-  EXPECT_EQ(months[2][0], "October 2025");
-  EXPECT_EQ(months[1][2], "2");   // connects
-  EXPECT_EQ(months[1][3], "2");   // users
-  EXPECT_EQ(months[1][4], "16");  // connect minutes
-  EXPECT_NE(months[1][7].find("also PAKSTAT.512-old.json, older, not shown"), std::string::npos);
+  EXPECT_EQ(months[0][0], "December 2025");
+  EXPECT_EQ(months[1][0], "October 2025");
+  EXPECT_EQ(months[0][2], "2");   // connects
+  EXPECT_EQ(months[0][3], "2");   // users
+  EXPECT_EQ(months[0][4], "16");  // connect minutes
+  EXPECT_NE(months[0][7].find("also PAKSTAT.512-old.json, older, not shown"), std::string::npos);
+  EXPECT_EQ(months[2],
+            (std::vector<std::string>{"Total 2025", "", "3", "", "21", "0", "0", "2 months"}));
   EXPECT_NE(index.find("<code>PAKSTAT.bad.json</code> cannot be read"), std::string::npos);
   EXPECT_NE(index.find("<code>PAKSTAT.v9.json</code> has schema version 9; this program reads "
                        "version 1"),
             std::string::npos);
-  // One bar per month in each chart.
+  // One bar per month in each chart, in the series of its year.
   for (const char* chart : {"connects-by-month", "minutes-by-month"}) {
     std::size_t from = index.find(std::string("id=\"") + chart + "\"");
     std::size_t to = index.find("</figure>", from);
     int bars = 0;
-    for (std::size_t at = index.find("class=\"bar\"", from); at < to;
-         at = index.find("class=\"bar\"", at + 1))
+    for (std::size_t at = index.find("<rect class=\"bar ", from); at < to;
+         at = index.find("<rect class=\"bar ", at + 1))
       ++bars;
     EXPECT_EQ(bars, 3) << chart;
+  }
+  EXPECT_NE(index.find("<title>Oct 2025: 1</title>"), std::string::npos);
+  EXPECT_NE(index.find("<title>Jan 2026: 1</title>"), std::string::npos);
+}
+
+// Every file under the directory with its bytes, directories as "/".
+std::map<std::string, std::string> tree(const std::string& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string name = entry.path().lexically_relative(root).string();
+    if (entry.is_directory()) {
+      out[name] = "/";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      out[name] = ss.str();
+    }
+  }
+  return out;
+}
+
+TEST_F(ExportRun, HtmlDirTakesThePageTheDataAndTheIndexAndNothingOfTheBoard) {
+  sample_board();
+  ASSERT_EQ(run(), 0);
+  const std::vector<std::string> plain_names = names();
+  for (bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "an existing directory" : "a new directory");
+    clear();
+    sample_board();
+    if (existing) {
+      ASSERT_EQ(mkdir(file("www").c_str(), 0700), 0);
+      // A month analysed before, whose data file is already there.
+      put("LOG.603", visit("2603", 4, "QX1AA", 6));
+      RunOptions o = html();
+      o.log = "LOG.603";
+      o.html_dir = "www";
+      ASSERT_EQ(run_with(o), 0);
+      std::filesystem::remove(file("LOG.603"));
+      std::filesystem::remove(file("PAKSTAT.603"));
+    }
+    const mode_t old_mask = umask(027);
+    RunOptions o = html();
+    o.html_dir = "www/";
+    ScreenHistory history(false);
+    screen_.set_listener(&history);
+    const int status = run_with(o);
+    screen_.set_listener(nullptr);
+    umask(old_mask);
+    ASSERT_EQ(status, 0);
+
+    std::vector<std::string> board = plain_names;
+    board.push_back("www");
+    std::sort(board.begin(), board.end());
+    EXPECT_EQ(names(), board);
+    std::vector<std::string> pages;
+    for (const auto& [name, bytes] : tree(file("www")))
+      pages.push_back(name);
+    std::vector<std::string> expected = {"PAKSTAT.611.html", "PAKSTAT.611.json", "PAKSTAT.html"};
+    if (existing)
+      expected = {"PAKSTAT.603.html", "PAKSTAT.603.json", "PAKSTAT.611.html", "PAKSTAT.611.json",
+                  "PAKSTAT.html"};
+    EXPECT_EQ(pages, expected);
+    struct stat st {};
+    ASSERT_EQ(stat(file("www").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, existing ? 0700u : 0750u);
+
+    std::string shown = text_of(history.rows);
+    for (int r = 1; r <= Screen::kRows; ++r)
+      shown += screen_.row_text(r);
+    EXPECT_NE(shown.find("WRITING FILE 'www/PAKSTAT.611.html'"), std::string::npos);
+    const std::string page = get("www/PAKSTAT.611.html");
+    EXPECT_EQ(page.find("./PAKSTAT.611\""), std::string::npos);  // the report is not beside it
+    EXPECT_NE(page.find("<a href=\"./PAKSTAT.html\">"), std::string::npos);
+    const std::string index = get("www/PAKSTAT.html");
+    EXPECT_NE(index.find(">November 2026</a>"), std::string::npos);
+    EXPECT_EQ(index.find(">March 2026</a>") != std::string::npos, existing);
+  }
+}
+
+TEST_F(ExportRun, AnHtmlDirThatCannotBeMadeEndsTheRunBeforeTheLogIsRead) {
+  for (const char* dir : {"missing/www", "LOG.BB/www", "PAKSTAT.DAT"}) {
+    SCOPED_TRACE(dir);
+    clear();
+    sample_board();
+    const auto before = tree(path());
+    RunOptions o = html();
+    o.html_dir = dir;
+    EXPECT_EQ(run_with(o), 1);
+    std::string all;
+    for (int r = 1; r <= Screen::kRows; ++r)
+      all += row(r) + "\n";
+    EXPECT_NE(all.find(std::string("Writing ") + dir + ":\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("Hit any key to return to system"), std::string::npos);
+    EXPECT_EQ(all.find("Reading line"), std::string::npos) << all;
+    EXPECT_EQ(tree(path()), before);  // not even the lock file
+  }
+}
+
+TEST_F(ExportRun, TheIndexOfAnHtmlDirIsBuiltFromTheMonthsThere) {
+  settings();
+  put("LOG.510", visit("2510", 3, "QX1AA", 5));
+  put("LOG.512", visit("2512", 4, "QX1AA", 7) + visit("2512", 5, "QX2BB", 9));
+  put("LOG.601", visit("2601", 6, "QX3CC", 11));
+  put("PAKSTAT.509.json", "{}");  // in the board's directory: not the pages'
+  for (const char* log : {"LOG.510", "LOG.601", "LOG.512"}) {
+    RunOptions o = html();
+    o.log = log;
+    o.keep = true;
+    o.html_dir = file("pages");  // a full path
+    ASSERT_EQ(run_with(o), 0) << log;
+  }
+  const std::string index = get("pages/PAKSTAT.html");
+  EXPECT_EQ(table_rows(index, "months-2026").size(), 2u);
+  EXPECT_EQ(table_rows(index, "months-2025").size(), 3u);
+  EXPECT_EQ(index.find("PAKSTAT.509"), std::string::npos);
+  for (const char* month : {"510", "512", "601"}) {
+    EXPECT_FALSE(has(std::string("PAKSTAT.") + month + ".html")) << month;
+    EXPECT_TRUE(has(std::string("PAKSTAT.") + month)) << month;  // the report stays with the board
   }
 }
 

@@ -30,6 +30,9 @@ class FileSystemOver : public FileSystem {
   int seek(int fd, long o) override { return real_.seek(fd, o); }
   int lock(int fd) override { return real_.lock(fd); }
   int sync_directory() override { return real_.sync_directory(); }
+  std::unique_ptr<FileSystem> open_directory(const std::string& n, int& err) override {
+    return real_.open_directory(n, err);
+  }
   int lock_directory() override { return real_.lock_directory(); }
   void unlock_directory() override { real_.unlock_directory(); }
   int take_owner_and_mode(int fd, const FileInfo& i) override {

@@ -27,6 +27,12 @@ TEST(Options, ArgumentsAreTakenInOrderAndTheFirstHelpVersionOrErrorDecides) {
       {{"--log="}, Action::usage_error, "option '--log' needs a file name"},
       {{"--", "--html"}, Action::usage_error, "unexpected argument '--html'"},
       {{"--html", "--json", "--keep", "--no-print", "--log", "LOG.603"}, Action::run, ""},
+      {{"--html", "--html-dir"}, Action::usage_error, "option '--html-dir' needs a directory"},
+      {{"--json", "--html-dir="}, Action::usage_error, "option '--html-dir' needs a directory"},
+      {{"--html-dir", "www"},
+       Action::usage_error,
+       "option '--html-dir' needs '--html' or '--json'"},
+      {{"--html-dir", "www", "--json"}, Action::run, ""},
       {{"--live", "--log", "LOG.603", "--keep", "--no-print"}, Action::run, ""},
       {{"--live", "--html"}, Action::usage_error, "option '--live' cannot go with '--html'"},
       {{"--json", "--live"}, Action::usage_error, "option '--live' cannot go with '--json'"},
@@ -46,6 +52,8 @@ TEST(Options, EveryOptionIsReadAndTheLogTakesEitherForm) {
   EXPECT_TRUE(line.options.html && line.options.json && line.options.keep && line.options.no_print);
   EXPECT_EQ(line.options.log, "--odd name");
   EXPECT_EQ(parse_command_line({"--log=LOG.603"}).options.log, "LOG.603");
+  EXPECT_EQ(parse_command_line({"--html", "--html-dir", "--odd"}).options.html_dir, "--odd");
+  EXPECT_EQ(parse_command_line({"--html", "--html-dir=/srv/www"}).options.html_dir, "/srv/www");
   EXPECT_FALSE(parse_command_line({}).options.any());
   EXPECT_TRUE(parse_command_line({"--live"}).options.live);
 }

@@ -22,14 +22,22 @@ inline std::string unescape_html(std::string s) {
 inline std::vector<std::vector<std::string>> table_rows(const std::string& page,
                                                         const std::string& id) {
   std::vector<std::vector<std::string>> rows;
-  std::size_t start = page.find("<table id=\"" + id + "\">");
+  std::size_t start = page.find("<table id=\"" + id + "\"");
   if (start == std::string::npos) return rows;
   std::size_t end = page.find("</table>", start);
   std::size_t body = page.find("<tbody>", start);
-  for (std::size_t tr = page.find("<tr>", body); tr < end; tr = page.find("<tr>", tr + 1)) {
+  // A row's tag may have attributes: "<tr>" or "<tr class=...>".
+  auto next_row = [&](std::size_t from) {
+    for (std::size_t at = page.find("<tr", from); at != std::string::npos;
+         at = page.find("<tr", at + 1))
+      if (page[at + 3] == '>' || page[at + 3] == ' ') return at;
+    return std::string::npos;
+  };
+  for (std::size_t tr = next_row(body); tr < end; tr = next_row(tr + 1)) {
     std::size_t tr_end = page.find("</tr>", tr);
     std::vector<std::string> cells;
-    for (std::size_t c = page.find("<t", tr + 4); c < tr_end; c = page.find("<t", c + 1)) {
+    for (std::size_t c = page.find("<t", page.find('>', tr)); c < tr_end;
+         c = page.find("<t", c + 1)) {
       if (page.compare(c, 3, "<th") != 0 && page.compare(c, 3, "<td") != 0) continue;
       std::size_t open_end = page.find('>', c) + 1;
       std::size_t close = page.find(page.compare(c, 3, "<th") == 0 ? "</th>" : "</td>", c);

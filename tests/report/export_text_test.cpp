@@ -7,6 +7,7 @@
 
 #include "report/bar_chart.h"
 #include "report/data_json.h"
+#include "report/heat_map.h"
 #include "report/html_text.h"
 
 namespace pakstat {
@@ -56,22 +57,82 @@ TEST(PageText, ALinkToAFileStaysRelativeAndInsideItsAttribute) {
   EXPECT_EQ(href_for_file("../etc/p w"), "./..%2Fetc%2Fp%20w");
 }
 
-TEST(Charts, EveryBarIsThereWithItsFigureInTheTextAlternative) {
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+TEST(Charts, EveryBarIsThereOnARoundScaleWithItsFigure) {
   std::vector<Bar> bars;
   for (int h = 0; h < 24; ++h)
-    bars.push_back({std::to_string(h), static_cast<float>(h % 5), std::to_string(h % 5)});
-  const std::string svg = bar_chart("hours", "Connects by hour", bars);
-  int rects = 0;
-  for (std::size_t at = svg.find("<rect class=\"bar\""); at != std::string::npos;
-       at = svg.find("<rect class=\"bar\"", at + 1))
-    ++rects;
-  EXPECT_EQ(rects, 24);
+    bars.push_back(
+        {std::to_string(h), static_cast<float>(h % 5), std::to_string(h % 5), "", h == 6});
+  const std::string svg = bar_chart("hours", "Connects by hour", bars, {"Hour", "Connects"});
+  EXPECT_EQ(count(svg, "<rect class=\"bar\""), 24);
+  EXPECT_EQ(count(svg, "<rect class=\"weekend\""), 1);
   EXPECT_NE(svg.find("<desc id=\"hours-desc\">0: 0; 1: 1; 2: 2; 3: 3; 4: 4; 5: 0;"),
             std::string::npos);
   EXPECT_NE(svg.find("aria-labelledby=\"hours-title hours-desc\""), std::string::npos);
+  // 0 to 4 in steps of 1: five gridlines, each with its value.
+  EXPECT_EQ(count(svg, "class=\"tick\""), 5);
+  for (const char* tick : {">0</text>", ">1</text>", ">4</text>"})
+    EXPECT_NE(svg.find("text-anchor=\"end\"" + std::string(tick)), std::string::npos) << tick;
+  EXPECT_EQ(count(svg, "class=\"axis\""), 2);
+  EXPECT_EQ(count(svg, "class=\"value\""), 24);
   // The longest bar fills the plot; an empty one has no height.
-  EXPECT_NE(svg.find("height=\"120.0\"><title>4: 4</title>"), std::string::npos);
+  EXPECT_NE(svg.find("height=\"130.0\"><title>4: 4</title>"), std::string::npos);
   EXPECT_NE(svg.find("height=\"0.0\"><title>0: 0</title>"), std::string::npos);
+}
+
+TEST(Charts, TheScaleEndsOnARoundValueAtOrAboveTheLargest) {
+  struct Case {
+    double top;
+    std::vector<double> ticks;
+  };
+  const Case cases[] = {{0, {0, 1}},
+                        {4, {0, 1, 2, 3, 4}},
+                        {499, {0, 200, 400, 600}},
+                        {15040, {0, 5000, 10000, 15000, 20000}},
+                        {0.7, {0, 0.2, 0.4, 0.6000000000000001, 0.8}},
+                        {1000, {0, 500, 1000}}};
+  for (const Case& c : cases) {
+    const std::vector<double> ticks = scale_ticks(c.top);
+    ASSERT_EQ(ticks.size(), c.ticks.size()) << c.top;
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+      EXPECT_DOUBLE_EQ(ticks[i], c.ticks[i]) << c.top;
+  }
+}
+
+TEST(PageNumbers, AFigureIsShownAsTheNumberItIsWithoutAnExponent) {
+  EXPECT_EQ(plain_number(15040.0f), "15040");
+  EXPECT_EQ(plain_number(2382.4f), "2382.4");
+  EXPECT_EQ(plain_number(14172.0f / 381), "37.19685");
+  EXPECT_EQ(plain_number(-0.0f), "0");
+  EXPECT_EQ(plain_number(3e20f), "300000000000000000000");
+  EXPECT_EQ(plain_number(1e-7f), "0.0000001");
+  EXPECT_EQ(plain_number(-1.5e-7f), "-0.00000015");
+  EXPECT_EQ(plain_number(1.25e17f), "125000000000000000");
+}
+
+TEST(HeatMaps, EveryCellKeepsItsNumberAndIsShadedOnTheTablesOneScale) {
+  EXPECT_EQ(heat_level(0, 50), 0);
+  EXPECT_EQ(heat_level(1, 50), 1);
+  EXPECT_EQ(heat_level(10, 50), 1);
+  EXPECT_EQ(heat_level(11, 50), 2);
+  EXPECT_EQ(heat_level(50, 50), 5);
+  HeatMap map{"grid",        "Connects",         "Day",    {"00", "01"}, {"1 M", "2 T"},
+              {false, true}, {{0, 50}, {11, 3}}, {50, 14}, {11, 53},     64};
+  const std::string html = heat_map_html(map);
+  for (const char* cell :
+       {"<td class=\"h0\">0</td>", "<td class=\"h5\">50</td>", "<td class=\"h2\">11</td>",
+        "<td class=\"h1\">3</td>", "<tr class=\"marked\">", "<td>64</td>"})
+    EXPECT_NE(html.find(cell), std::string::npos) << cell;
+  EXPECT_NE(html.find("Shades: <span class=\"h0\">0</span> <span class=\"h1\">1&ndash;10</span> "
+                      "<span class=\"h2\">11&ndash;20</span>"),
+            std::string::npos)
+      << html;
 }
 
 }  // namespace
