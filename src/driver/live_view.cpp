@@ -17,8 +17,6 @@ namespace {
 
 constexpr char kEsc = 27;
 constexpr char kCtrlC = 3;
-// Lines read between two looks at the keys and the clock while catching up.
-constexpr long kLinesAtOnce = 1 << 16;
 
 class LiveView : public DayWatch {
  public:
@@ -38,7 +36,7 @@ class LiveView : public DayWatch {
     console_.watch(setup_.log_name);
     draw();
     for (;;) {
-      if (!read_on()) break;
+      read_on();
       double timeout = -1;
       if (changed_) {
         timeout = last_draw_ + kLiveDrawInterval - clock_.seconds();
@@ -108,27 +106,20 @@ class LiveView : public DayWatch {
     unread_ = true;
   }
 
-  // Reads what the log has, looking at the keys and drawing now and then
-  // while there is much; false when the operator leaves meanwhile.
-  bool read_on() {
-    if (!log_ || !unread_) return true;
+  // Reads every whole line the log has: even a long month takes well under
+  // a second, so the keys wait for it.
+  void read_on() {
+    if (!log_ || !unread_) return;
     unread_ = false;
     for (;;) {
-      if (new_month_pending_ && !start_new_month()) return true;
-      ReadingResult result = read_lines(reading_, *log_, kLinesAtOnce, pending_first_);
+      if (new_month_pending_ && !start_new_month()) return;
+      ReadingResult result = read_lines(reading_, *log_, pending_first_);
       pending_first_ = {};
       changed_ = true;
-      if (result.stop == ReadingStop::following_month) {
-        begin_month(result.line);
-        say(month_name(run_.first_timestamp) + " " + full_year(run_.year_text) +
-            " has begun: its figures start here");
-        continue;
-      }
-      if (result.stop == ReadingStop::end_of_log) return true;
-      if (clock_.seconds() - last_draw_ >= kLiveDrawInterval) {
-        draw();
-        if (!take(console_.wait(0))) return false;
-      }
+      if (result.stop != ReadingStop::following_month) return;
+      begin_month(result.line);
+      say(month_name(run_.first_timestamp) + " " + full_year(run_.year_text) +
+          " has begun: its figures start here");
     }
   }
 

@@ -18,7 +18,7 @@ void start_month(RunState& run, std::string_view first) {
                  field_value(first, 8, 9), field_value(first, 10, 11)};
 }
 
-ReadingResult read_lines(MonthReading& reading, LineReader& log, long limit,
+ReadingResult read_lines(MonthReading& reading, LineReader& log,
                          std::optional<std::string_view> first) {
   RunState& run = reading.run;
   ErrorOutput& errors = reading.errors;
@@ -28,7 +28,6 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log, long limit,
   ProgressCounter* const counter = reading.counter;
   DayWatch* const days = reading.days;
   long lines_read = run.lines_read;
-  const long stop_at = limit > 0 ? lines_read + limit : -1;
   long counter_due = (lines_read / 10 + 1) * 10;
   ReadingResult result;
   // False when the reading stops at this line.
@@ -50,9 +49,7 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log, long limit,
     ctx.lines_read = lines_read;
     ctx.line = line;
     dispatch_line(ctx);
-    if (lines_read != stop_at) return true;
-    result.stop = ReadingStop::line_limit;
-    return false;
+    return true;
   };
   std::string_view line;
   if (!first || take(*first))

@@ -40,7 +40,6 @@ class DayWatch {
 enum class ReadingStop {
   end_of_log,       // no whole line left
   following_month,  // the line returned begins the month after
-  line_limit,       // as many lines as asked for were read
 };
 
 struct ReadingResult {
@@ -57,9 +56,9 @@ struct MonthReading {
   DayWatch* days = nullptr;
 };
 
-// Reads lines of `log` into the month, at most `limit` of them (0: no limit).
-// `first`, when given, is taken before the log's next line.
-ReadingResult read_lines(MonthReading& reading, LineReader& log, long limit = 0,
+// Reads the lines of `log` into the month; `first`, when given, is taken
+// before the log's next line.
+ReadingResult read_lines(MonthReading& reading, LineReader& log,
                          std::optional<std::string_view> first = {});
 
 }  // namespace pakstat

@@ -333,6 +333,35 @@ TEST_F(LiveRun, EscAndCtrlCEndItAndRRedrawsEverything) {
   }
 }
 
+TEST_F(LiveRun, AWindowMadeTooSmallShowsTheNoticeAndTheScreenComesBackWhenItFits) {
+  put("LOG.BB", "261126 09001  cmd:R 1\r\n");
+  put("PAKSTAT.DAT", kSettings);
+  start();
+  ASSERT_TRUE(shows("1 lines read"));
+  const std::string keys_row = row(25);
+  winsize ws{};
+  ws.ws_col = 70;
+  ws.ws_row = 20;
+  const std::size_t at_small = output_.size();
+  ioctl(master_, TIOCSWINSZ, &ws);
+  settle(500ms);
+  EXPECT_EQ(output_.substr(at_small),
+            "\x1b[0m\x1b[H\x1b[2JMake the window at least 80 x 25: it is 70 x 20.");
+  // What the board writes meanwhile is read all the same.
+  append("LOG.BB", "261126 0905A A1CONNECTED to QX1AA\r\n");
+  settle(500ms);
+  ws.ws_col = 80;
+  ws.ws_row = 25;
+  ioctl(master_, TIOCSWINSZ, &ws);
+  ASSERT_TRUE(shows("2 lines read")) << terminal_.screen_text();
+  EXPECT_TRUE(shows("QX1AA "));
+  // The frame may come in pieces: the whole of it, to its last row.
+  EXPECT_TRUE(shows("q leave  r redraw"));
+  EXPECT_EQ(row(25), keys_row);
+  EXPECT_EQ(WEXITSTATUS(leave_with("q")), 0);
+  EXPECT_TRUE(terminal_.problems.empty()) << ::testing::PrintToString(terminal_.problems);
+}
+
 TEST_F(LiveRun, WithoutATerminalToDrawOnOrALogToFollowItSaysSoAndEndsWithTwo) {
   put("LOG.BB", "261126 09001  cmd:R 1\r\n");
   struct Case {
