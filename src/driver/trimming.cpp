@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "analysis/line_context.h"
@@ -26,8 +28,9 @@ namespace {
 using Phase = TrimmingLedger::Phase;
 
 // Rounds of moving aside a log the board keeps beginning anew before the
-// new log is put in place; beyond them the next run goes on.
-constexpr int kMostRounds = 100;
+// new log is put in place; beyond them the next run goes on. Each waits a
+// little longer for the board to settle.
+constexpr int kMostRounds = 5;
 
 void check(int result, const std::string& context) {
   if (result < 0) fail_with_errno(-result, context);
@@ -67,6 +70,12 @@ std::string free_aside_name(FileSystem& files, TrimmingLedger& ledger) {
     std::string name = kBoardLogAside + (n == 1 ? std::string() : std::to_string(n));
     if (!ledger.find(name) && !exists(files, name)) return name;
   }
+}
+
+// A file the run moved aside may be deleted only when no one holds it open:
+// the board may write into it still. Where that cannot be told, it stays.
+bool nothing_holds(FileSystem& files, const std::string& name) {
+  return files.held_open(name) == 0;
 }
 
 // A descriptor closed however the block is left.
@@ -169,10 +178,42 @@ void move_log_before_the_rest(FileSystem& files, TrimmingLedger& ledger) {
   sync_directory(files, renaming(log, aside));
 }
 
+// Files moved aside whose bytes are all in the new log and that no one holds
+// open go, so that a board beginning log after log leaves none behind.
+void drop_carried_asides(FileSystem& files, TrimmingLedger& ledger) {
+  for (std::size_t i = 0; i < ledger.sources.size();) {
+    const LedgerSource& s = ledger.sources[i];
+    if (s.name == kBackupName || size_of(files, s.name) != s.copied ||
+        !nothing_holds(files, s.name)) {
+      ++i;
+      continue;
+    }
+    const std::string name = s.name;
+    check(files.unlink(name), step_on("Deleting", name));
+    ledger.forget(name);
+    write_ledger(files, ledger);
+  }
+}
+
+// The new log is the board's: it takes the owner, group and mode of the log
+// it follows, so that a board of its own user can go on writing it.
+void give_log_owner(FileSystem& files, const TrimmingLedger& ledger) {
+  if (ledger.sources.empty()) return;
+  FileInfo old_log;
+  if (files.name_info(ledger.sources.front().name, old_log) < 0) return;
+  const std::string context = step_on("Writing", kNewLogTemp);
+  OpenFd out{files, open_board_file(files, kNewLogTemp, O_WRONLY, FileUse::change)};
+  if (out.fd < 0) fail_to_open(-out.fd, context);
+  int r = files.take_owner_and_mode(out.fd, old_log);
+  // Not root, and the old log of another user: the new one stays the run's.
+  if (r != -EPERM) check(r, context);
+}
+
 // Puts the new log under the log's name, every source carried into it first.
 // A log the board has begun since is never replaced: it is moved aside and
-// its bytes go after ours.
-void place_new_log(FileSystem& files, TrimmingLedger& ledger) {
+// its bytes go after ours. False when the board began one in every round:
+// the record then says what is left, for the next run.
+bool place_new_log(FileSystem& files, TrimmingLedger& ledger) {
   const std::string log = ledger.log_name;
   if (ledger.new_log > 0 && !exists(files, kNewLogTemp)) {
     // Put in place before the record could say so: only that rename takes it.
@@ -185,21 +226,24 @@ void place_new_log(FileSystem& files, TrimmingLedger& ledger) {
   for (int round = 0;; ++round) {
     for (std::size_t i = 0; i < ledger.sources.size();)
       if (carry(files, ledger, i)) ++i;
+    drop_carried_asides(files, ledger);
     if (ledger.new_log == 0) {
       // Bytes no record accounts for, of a copy cut short: in their sources.
       if (exists(files, kNewLogTemp))
         check(files.unlink(kNewLogTemp), step_on("Deleting", kNewLogTemp));
-      return;
+      return true;
     }
+    give_log_owner(files, ledger);
     int r = files.rename_no_replace(kNewLogTemp, log);
     if (r == 0) {
       sync_directory(files, renaming(kNewLogTemp, log));
       ledger.new_log = 0;
       write_ledger(files, ledger);
-      return;
+      return true;
     }
     if (r != -EEXIST) check(r, renaming(kNewLogTemp, log));
-    if (round == kMostRounds) check(-EBUSY, renaming(kNewLogTemp, log));
+    if (round == kMostRounds) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 << round));
     size_of(files, log);
     const std::string aside = free_aside_name(files, ledger);
     ledger.sources.push_back({aside, 0});
@@ -210,11 +254,20 @@ void place_new_log(FileSystem& files, TrimmingLedger& ledger) {
   }
 }
 
-// The new log put in place, and the trimming recorded as done.
-void place_new_log_and_finish(FileSystem& files, TrimmingLedger& ledger) {
-  place_new_log(files, ledger);
+// The new log put in place, and the trimming recorded as done; false, and
+// a row that says so, when the board keeps beginning a log.
+bool place_new_log_and_finish(Screen& screen, FileSystem& files, TrimmingLedger& ledger) {
+  if (!place_new_log(files, ledger)) {
+    set_colour(screen, 12, 0);
+    put_text(screen,
+             "THE BOARD KEEPS STARTING " + ledger.log_name +
+                 " ANEW: THE NEXT RUN FINISHES THE TRIMMING.",
+             Sep::newline);
+    return false;
+  }
   ledger.phase = Phase::done;
   write_ledger(files, ledger);
+  return true;
 }
 
 // Where the file system renames by a link and a removal, a rename cut short
@@ -322,6 +375,12 @@ long split_backup(Screen& screen, bool counting, FileSystem& files, TrimmingLedg
   if (ledger.archive.empty()) choose_archive(screen, files, ledger, first);
   std::unique_ptr<OutputFile> out =
       OutputFile::append_after(files, ledger.archive, ledger.archive_before);
+  // A new archive holds the board's lines as the log did: its owner, its mode.
+  FileInfo old_log;
+  if (ledger.archive_before == 0 && files.name_info(kBackupName, old_log) == 0) {
+    int r = out->take_owner_and_mode(old_log);
+    if (r != -EPERM) check(r, step_on("Writing", ledger.archive));
+  }
   std::optional<ProgressCounter> counter;
   if (counting) counter.emplace(screen, [&screen](long count) { draw_line_count(screen, count); });
   LineCount count{1, counter ? &*counter : nullptr};
@@ -381,7 +440,7 @@ void split_and_place(Screen& screen, bool counting, FileSystem& files, TrimmingL
   ledger.archive.clear();
   ledger.new_log = std::max(size_of(files, kNewLogTemp), 0L);
   write_ledger(files, ledger);
-  place_new_log_and_finish(files, ledger);
+  place_new_log_and_finish(screen, files, ledger);
 }
 
 // Moves the log to the backup name. An old backup is deleted first, and only
@@ -396,9 +455,16 @@ void move_log_to_backup(Screen& screen, FileSystem& files, TrimmingLedger& ledge
       ledger.forget(kBackupName);
       old = nullptr;
     }
-    if (old && (old->grown || backup > old->copied)) {
-      // The board writes into it through a descriptor it kept: it stays,
-      // under a name of ours, until it has been quiet for a run.
+    const bool held = !nothing_holds(files, kBackupName);
+    if (!old && held) {
+      // Of no record, but written into: what is there now counts as in the
+      // log, as it would were the file deleted; what comes later is carried.
+      ledger.sources.push_back({kBackupName, backup, false, mark_of(files, kBackupName, backup)});
+      old = &ledger.sources.back();
+    }
+    if (old && (held || backup > old->copied)) {
+      // The board may write into it through a descriptor it kept: it stays,
+      // under a name of ours, until no one holds it open.
       const std::string aside = free_aside_name(files, ledger);
       old->name = aside;
       write_ledger(files, ledger);
@@ -503,16 +569,13 @@ void settle(Screen& screen, FileSystem& files, TrimmingLedger& ledger) {
     } else if (size > it->copied) {
       grown.push_back(it->name);
       ++it;
-    } else if (it->name != kBackupName && !it->grown) {
+    } else if (it->name != kBackupName && nothing_holds(files, it->name)) {
       check(files.unlink(it->name), step_on("Deleting", it->name));
       it = ledger.sources.erase(it);
       changed = true;
     } else {
-      // LOG.BAK keeps the mark until the next trimming moves it aside.
-      if (it->name != kBackupName && it->grown) {
-        it->grown = false;
-        changed = true;
-      }
+      // LOG.BAK stays until the next trimming; a file held open, until it
+      // is no longer.
       ++it;
     }
   }
@@ -523,7 +586,7 @@ void settle(Screen& screen, FileSystem& files, TrimmingLedger& ledger) {
   const std::string& log = ledger.log_name;
   ledger.phase = Phase::placing;
   write_ledger(files, ledger);
-  place_new_log_and_finish(files, ledger);
+  if (!place_new_log_and_finish(screen, files, ledger)) return;
   set_colour(screen, 12, 0);
   put_text(screen, "LINES THE BOARD ADDED TO " + grown.front() + " SINCE ARE NOW IN " + log + ".",
            Sep::newline);
@@ -588,7 +651,7 @@ bool finish_interrupted_trimming(Screen& screen, FileSystem& files) {
   if (ledger.phase == Phase::splitting) {
     split_and_place(screen, false, files, ledger);
   } else {
-    place_new_log_and_finish(files, ledger);
+    place_new_log_and_finish(screen, files, ledger);
   }
   put_text(screen,
            "LOG.BAK HOLDS THE WHOLE OLD LOG, " +
