@@ -362,6 +362,42 @@ TEST_F(TrimmingTest, ABoardBeginningLogAfterLogStopsTheRoundsAndTheNextRunFinish
   EXPECT_FALSE(has(kBoardLogAside));
 }
 
+// Puts another file under the log's name as the first record is written,
+// after the log was checked and before it is renamed.
+class LogReplacedAfterTheCheck : public FileSystemOver {
+ public:
+  LogReplacedAfterTheCheck(FileSystem& real, const ScratchDir& dir)
+      : FileSystemOver(real), dir_(dir) {}
+  int rename(const std::string& a, const std::string& b) override {
+    int r = real_.rename(a, b);
+    if (b == kTrimmingMarker && !done_) {
+      done_ = true;
+      dir_.put("LOG.new", "260501 0000A  cmd:R another file\r\n");
+      std::filesystem::rename(dir_.file("LOG.new"), dir_.file("LOG.BB"));
+    }
+    return r;
+  }
+
+ private:
+  const ScratchDir& dir_;
+  bool done_ = false;
+};
+
+TEST_F(TrimmingTest, ALogReplacedAfterItWasCheckedIsNotRenamed) {
+  settings("LOG.BB", true);
+  put("LOG.BB", log_lines("\r\n"));
+  LogReplacedAfterTheCheck replacing(*files_, *this);
+  Screen screen;
+  EXPECT_EQ(run_on(replacing, screen), 1);
+  EXPECT_NE(shown(screen).find("Renaming LOG.BB to LOG.BAK:\nFile replaced during the run"),
+            std::string::npos)
+      << shown(screen);
+  EXPECT_EQ(get("LOG.BB"), "260501 0000A  cmd:R another file\r\n");
+  EXPECT_FALSE(has("LOG.BAK"));
+  EXPECT_FALSE(has("LOG.603"));
+  EXPECT_EQ(phase(), "DONE");
+}
+
 TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
   put(kTrimmingMarker, "LOG.BB\r\nSPLIT\r\n");
   put("LOG.BB", log_lines("\n"));
