@@ -116,7 +116,12 @@ class LiveView : public DayWatch {
       ReadingResult result = read_lines(reading_, *log_, pending_first_);
       pending_first_ = {};
       changed_ = true;
-      if (result.stop != ReadingStop::following_month) return;
+      // The board may end the file with a Ctrl-Z and write on after it:
+      // what follows one is lines of the log, as trimming takes them.
+      if (result.stop != ReadingStop::following_month) {
+        if (log_->resume_after_ctrl_z()) continue;
+        return;
+      }
       begin_month(result.line);
       say(month_name(run_.first_timestamp) + " " + full_year(run_.year_text) +
           " has begun: its figures start here");

@@ -112,8 +112,8 @@ std::uint64_t mark_before(FileSystem& files, int fd, long end, const std::string
 
 std::uint64_t mark_of(FileSystem& files, const std::string& name, long end) {
   const std::string context = step_on("Reading", name);
-  OpenFd in{files, files.open(name, O_RDONLY | O_NONBLOCK)};
-  check(in.fd, context);
+  OpenFd in{files, open_board_file(files, name, O_RDONLY, FileUse::change)};
+  if (in.fd < 0) fail_to_open(-in.fd, context);
   return mark_before(files, in.fd, end, context);
 }
 
@@ -129,8 +129,8 @@ bool carry(FileSystem& files, TrimmingLedger& ledger, std::size_t i) {
   const long size = size_of(files, name);
   if (size <= copied) return true;
   const std::string context = step_on("Reading", name);
-  OpenFd in{files, files.open(name, O_RDONLY | O_NONBLOCK)};
-  check(in.fd, context);
+  OpenFd in{files, open_board_file(files, name, O_RDONLY, FileUse::change)};
+  if (in.fd < 0) fail_to_open(-in.fd, context);
   if (copied > 0 && mark_before(files, in.fd, copied, context) != ledger.sources[i].mark) {
     ledger.sources.erase(ledger.sources.begin() + static_cast<long>(i));
     write_ledger(files, ledger);
@@ -445,7 +445,8 @@ void split_and_place(Screen& screen, bool counting, FileSystem& files, TrimmingL
 
 // Moves the log to the backup name. An old backup is deleted first, and only
 // when all of it is known to be elsewhere; the rename never replaces a file.
-void move_log_to_backup(Screen& screen, FileSystem& files, TrimmingLedger& ledger) {
+void move_log_to_backup(Screen& screen, FileSystem& files, TrimmingLedger& ledger,
+                        const FileInfo& checked) {
   const long backup = size_of(files, kBackupName);
   if (backup >= 0) {
     tab_to(screen, 20);
@@ -481,21 +482,27 @@ void move_log_to_backup(Screen& screen, FileSystem& files, TrimmingLedger& ledge
   ledger.new_log = 0;
   write_ledger(files, ledger);
   const std::string& log = ledger.log_name;
-  int r = files.rename_no_replace(log, kBackupName);
-  if (r < 0) {
+  // What is renamed is the file checked: one put in its place since is not.
+  FileInfo there;
+  int r = files.name_info(log, there);
+  const bool replaced = r == 0 && (!there.same_file(checked) || there.links > 1 || !there.regular);
+  if (r == 0 && !replaced) r = files.rename_no_replace(log, kBackupName);
+  if (r < 0 || replaced) {
     try {
       ledger.phase = Phase::done;
       write_ledger(files, ledger);
     } catch (const RunFailure&) {
       // The next run finds the log untouched all the same.
     }
+    if (replaced) throw RunFailure(kFileReplaced, {}, renaming(log, kBackupName));
     check(r, renaming(log, kBackupName));
   }
   sync_directory(files, renaming(log, kBackupName));
 }
 
-// Every file trimming will touch is a regular file, or nothing is renamed.
-void check_files_to_touch(FileSystem& files, const TrimmingLedger& ledger) {
+// Every file trimming will touch is a regular file of one name, or nothing
+// is renamed. Gives what the log is, to know it again at its rename.
+FileInfo check_files_to_touch(FileSystem& files, const TrimmingLedger& ledger) {
   const std::string& log = ledger.log_name;
   if (size_of(files, log) < 0) check(-ENOENT, step_on("Trimming", log));
   for (const std::string& name : {std::string(kBackupName), std::string(kNewLogTemp),
@@ -503,6 +510,9 @@ void check_files_to_touch(FileSystem& files, const TrimmingLedger& ledger) {
     size_of(files, name);
   for (const LedgerSource& s : ledger.sources)
     size_of(files, s.name);
+  FileInfo checked;
+  check(files.name_info(log, checked), step_on("Looking for", log));
+  return checked;
 }
 
 // A record that names a file the program would never have written for this
@@ -617,8 +627,8 @@ void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
   TrimmingLedger ledger;
   if (read_ledger(files, ledger)) check_record(files, ledger, log_name);
   ledger.log_name = log_name;
-  check_files_to_touch(files, ledger);
-  move_log_to_backup(screen, files, ledger);
+  const FileInfo log = check_files_to_touch(files, ledger);
+  move_log_to_backup(screen, files, ledger, log);
   split_and_place(screen, true, files, ledger);
 }
 
