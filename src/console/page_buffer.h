@@ -15,13 +15,10 @@ namespace pakstat {
 class PageBuffer {
  public:
   static constexpr std::size_t kPage = 4096;
-  // Zeroed memory is for searches that look at whole blocks, past the bytes
-  // a file gave. Left as it is, the system only gives a page when it is
-  // first written, which for a small file or a writer's buffer is never.
-  enum class Start { zeroed, untouched };
 
-  explicit PageBuffer(std::size_t size, Start start = Start::zeroed)
-      : bytes_(allocate(size, start)), size_(size), start_(start) {}
+  // Left as it is: the system only gives a page when it is first written,
+  // which for a small file or a writer's buffer is never.
+  explicit PageBuffer(std::size_t size) : bytes_(allocate(size)), size_(size) {}
 
   char* data() { return bytes_.get(); }
   const char* data() const { return bytes_.get(); }
@@ -29,7 +26,7 @@ class PageBuffer {
 
   // Makes the buffer size bytes long, keeping its first `keep` bytes.
   void resize(std::size_t size, std::size_t keep) {
-    Bytes bigger = allocate(size, start_);
+    Bytes bigger = allocate(size);
     std::memcpy(bigger.get(), bytes_.get(), keep);
     bytes_ = std::move(bigger);
     size_ = size;
@@ -41,15 +38,12 @@ class PageBuffer {
   };
   using Bytes = std::unique_ptr<char[], Free>;
 
-  static Bytes allocate(std::size_t size, Start start) {
-    Bytes bytes(static_cast<char*>(::operator new[](size, std::align_val_t(kPage))));
-    if (start == Start::zeroed) std::memset(bytes.get(), 0, size);
-    return bytes;
+  static Bytes allocate(std::size_t size) {
+    return Bytes(static_cast<char*>(::operator new[](size, std::align_val_t(kPage))));
   }
 
   Bytes bytes_;
   std::size_t size_;
-  Start start_;
 };
 
 }  // namespace pakstat

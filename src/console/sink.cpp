@@ -9,8 +9,6 @@
 namespace pakstat {
 namespace {
 
-constexpr int kZoneWidth = 14;
-
 // An item that does not fit the rest of the line starts on a new one.
 void fit(Sink& sink, std::size_t length) {
   int w = sink.width();
@@ -32,16 +30,6 @@ void separator(Sink& sink, Sep sep) {
     case Sep::newline:
       sink.line_end();
       break;
-    case Sep::zone: {
-      int next = ((sink.column() - 1) / kZoneWidth + 1) * kZoneWidth + 1;
-      int w = sink.width();
-      if (w != 0 && w - next + 1 < kZoneWidth) {
-        sink.line_end();
-      } else {
-        blanks(sink, next - sink.column());
-      }
-      break;
-    }
   }
 }
 

@@ -6,7 +6,7 @@
 
 namespace pakstat {
 
-enum class Sep { stay, newline, zone };
+enum class Sep { stay, newline };
 
 // A sink wraps at its own width (0 = none). After a character in the last
 // column the column is width + 1: the next character starts a new line, a

@@ -29,10 +29,7 @@ std::unique_ptr<LineReader> LineReader::open(FileSystem& fs, const std::string& 
 
 // The blocks searched may run past the bytes held, never past the buffer.
 LineReader::LineReader(FileSystem& fs, int fd, std::string name)
-    : fs_(fs),
-      fd_(fd),
-      name_(std::move(name)),
-      buffer_(kFileBufferBytes + kBlock, PageBuffer::Start::untouched) {}
+    : fs_(fs), fd_(fd), name_(std::move(name)), buffer_(kFileBufferBytes + kBlock) {}
 
 std::string LineReader::step() const {
   return name_.empty() ? std::string() : step_on("Reading", name_);

@@ -210,7 +210,7 @@ class OutputFile : public ByteOutput {
   std::string name_;
   // Written only when full, so that a new file is written a page-aligned
   // buffer at a time.
-  PageBuffer buffer_{kFileBufferBytes, PageBuffer::Start::untouched};
+  PageBuffer buffer_{kFileBufferBytes};
   std::size_t held_ = 0;
 };
 

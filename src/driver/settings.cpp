@@ -209,10 +209,6 @@ void write_settings_file(FileSystem& files, const Settings& s) {
   file->close();
 }
 
-AcceptedSettings obtain_settings(Screen& screen, Keyboard& keyboard, FileSystem& files) {
-  return obtain_settings(screen, keyboard, files, RunOptions{});
-}
-
 AcceptedSettings obtain_settings(Screen& screen, Keyboard& keyboard, FileSystem& files,
                                  const RunOptions& options) {
   AcceptedSettings result;

@@ -44,11 +44,10 @@ struct AcceptedSettings {
 };
 
 // Reads the file or holds the dialog, then the review, until the operator
-// accepts settings whose log file opens.
-AcceptedSettings obtain_settings(Screen& screen, Keyboard& keyboard, FileSystem& files);
-// The same with the command line's options over the settings: the review
-// shows them, the file never holds them, and a log named on the command line
-// that does not open ends the run (the dialog cannot change it).
+// accepts settings whose log file opens. The command line's options stand
+// over the settings: the review shows them, the file never holds them, and a
+// log named on the command line that does not open ends the run (the dialog
+// cannot change it).
 AcceptedSettings obtain_settings(Screen& screen, Keyboard& keyboard, FileSystem& files,
                                  const RunOptions& options);
 

@@ -19,7 +19,6 @@
 #include "console/text_file.h"
 #include "driver/board_names.h"
 #include "driver/month_test.h"
-#include "driver/run.h"
 #include "driver/settings.h"
 
 namespace pakstat {

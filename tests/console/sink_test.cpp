@@ -107,21 +107,6 @@ TEST(LastColumn, TheCursorWaitsPastTheEndAndALineEndThereAddsNoEmptyLine) {
   EXPECT_EQ(screen.column(), 1);
 }
 
-TEST(Separators, ZoneMovesToTheNextPrintZone) {
-  StringOutput out;
-  LineSink file(out, 0);
-  put_text(file, "ab", Sep::zone);
-  EXPECT_EQ(file.column(), 15);
-  put_text(file, "c", Sep::zone);
-  EXPECT_EQ(file.column(), 29);
-
-  Screen screen;
-  tab_to(screen, 60);
-  put_text(screen, "x", Sep::zone);  // zone 71 leaves fewer than 14 columns
-  EXPECT_EQ(screen.row(), 2);
-  EXPECT_EQ(screen.column(), 1);
-}
-
 TEST(FormFeed, IsTheFormFeedCharacterAndALineEnd) {
   PrinterFixture p;
   form_feed(p.printer);

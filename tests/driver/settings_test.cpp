@@ -30,7 +30,7 @@ TEST_F(SettingsTest, FirstRunDialogAsksAgainAfterWhatAndStoresTheDefaultLogName)
   } watch;
   screen_.set_listener(&watch);
 
-  AcceptedSettings got = obtain_settings(screen_, keys_, *files_);
+  AcceptedSettings got = obtain_settings(screen_, keys_, *files_, RunOptions{});
   screen_.set_listener(nullptr);
 
   EXPECT_EQ(watch.log_row.substr(0, 50), " Name of BBS log file (default is LOG.BB)? LOG.BB ");
@@ -58,7 +58,8 @@ TEST_F(SettingsTest, ReviewOfARemovingBoardWithoutPrinter) {
   put("PAKSTAT.DAT", "QX0BBS\r\nLOG.BB\r\n-1 \r\n 1 \r\n");
   put("LOG.BB", "x\n");
   move_cursor(screen_, 5, 1);
-  AcceptedSettings got = obtain_settings(screen_, keys_, *files_);  // end of input: no change
+  AcceptedSettings got =
+      obtain_settings(screen_, keys_, *files_, RunOptions{});  // end of input: no change
   EXPECT_EQ(row(5), spaces(26) + "BBS Station call:  QX0BBS");
   EXPECT_EQ(row(9), spaces(20) + "Beginning Months Data Will Be Removed");
   EXPECT_EQ(row(11), spaces(25) + "PRINTER OUTPUT SUPPRESSED");
@@ -108,7 +109,7 @@ TEST_F(SettingsTest, ALogThatCannotBeOpenedLeadsBackToTheDialog) {
     keys_.add(answer);
   RowWatch watch(16, "LOG FILE NOT FOUND");
   screen_.set_listener(&watch);
-  AcceptedSettings got = obtain_settings(screen_, keys_, *files_);
+  AcceptedSettings got = obtain_settings(screen_, keys_, *files_, RunOptions{});
   screen_.set_listener(nullptr);
   EXPECT_EQ(watch.seen, spaces(23) + "LOG FILE NOT FOUND.  START AGAIN.");
   EXPECT_EQ(watch.first.fg, 20);
@@ -124,7 +125,7 @@ TEST_F(SettingsTest, AnsweringYesToTheChangeQuestionReopensTheDialogOnRow7) {
     keys_.add(answer);
   RowWatch watch(7, "Callsign");
   screen_.set_listener(&watch);
-  AcceptedSettings got = obtain_settings(screen_, keys_, *files_);
+  AcceptedSettings got = obtain_settings(screen_, keys_, *files_, RunOptions{});
   screen_.set_listener(nullptr);
   EXPECT_EQ(got.settings.callsign, "QX9NEW");
   EXPECT_EQ(watch.seen, spaces(26) + "Callsign of BBS? QX9NEW");
@@ -134,7 +135,7 @@ TEST_F(SettingsTest, AnsweringYesToTheChangeQuestionReopensTheDialogOnRow7) {
 
 TEST_F(SettingsTest, EndOfInputInTheDialogEndsTheRun) {
   keys_.add("QX0BBS");
-  EXPECT_THROW(obtain_settings(screen_, keys_, *files_), RunFailure);
+  EXPECT_THROW(obtain_settings(screen_, keys_, *files_, RunOptions{}), RunFailure);
 }
 
 }  // namespace
