@@ -62,7 +62,8 @@ void FileWrittenAside::close() {
   if (r < 0) fail_with_errno(-r, context);
 }
 
-std::string keep_under_new_name(FileSystem& fs, const std::string& name) {
+void keep_under_new_name(Screen& screen, FileSystem& fs, const std::string& name,
+                         const std::string& why, int column) {
   for (int n = 1;; ++n) {
     std::string kept = name + "." + std::to_string(n);
     int r = fs.rename_no_replace(name, kept);
@@ -71,7 +72,9 @@ std::string keep_under_new_name(FileSystem& fs, const std::string& name) {
     if (r < 0) fail_with_errno(-r, context);
     r = fs.sync_directory();
     if (r < 0) fail_with_errno(-r, context);
-    return kept;
+    if (column > 0) tab_to(screen, column);
+    put_text(screen, name + " " + why + ".  KEPT AS " + kept + ".", Sep::newline);
+    return;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/file_system.h"
+#include "console/screen.h"
 #include "console/text_file.h"
 
 namespace pakstat {
@@ -42,8 +43,12 @@ class FileWrittenAside : public OutputFile {
 // A file written aside that another took the place of before it was put in place.
 inline const char* const kFileReplaced = "File replaced during the run";
 
-// Moves a file that must not be replaced to the first free name of
-// `name`.1, `name`.2, ... and gives that name.
-std::string keep_under_new_name(FileSystem& fs, const std::string& name);
+// Keeps a file that must not be replaced (a report or an archive of another
+// month) under the first free name of `name`.1, `name`.2, ..., and says so
+// on the screen, from `column` when one is given: "<name> <why>.  KEPT AS
+// <new name>."
+inline constexpr std::string_view kOfAnotherMonth = "IS OF ANOTHER MONTH";
+void keep_under_new_name(Screen& screen, FileSystem& fs, const std::string& name,
+                         const std::string& why, int column = 0);
 
 }  // namespace pakstat

@@ -309,10 +309,7 @@ void choose_archive(Screen& screen, FileSystem& files, TrimmingLedger& ledger,
     if (first_line_of(files, ledger.archive).substr(0, 4) == first.substr(0, 4)) {
       ledger.archive_before = size;
     } else {
-      const std::string kept = keep_under_new_name(files, ledger.archive);
-      tab_to(screen, 20);
-      put_text(screen, ledger.archive + " IS OF ANOTHER MONTH.  KEPT AS " + kept + ".",
-               Sep::newline);
+      keep_under_new_name(screen, files, ledger.archive, std::string(kOfAnotherMonth), 20);
     }
   }
   write_ledger(files, ledger);

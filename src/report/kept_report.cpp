@@ -37,14 +37,9 @@ void keep_report_of_another_month(Screen& screen, FileSystem& files, const std::
   // The same month from the same first line: this run makes it again.
   if (start.starts_with(std::string(first_timestamp) + " to ")) return;
   const bool same_month = !start.empty() && start.substr(0, 4) == first_timestamp.substr(0, 4);
-  const std::string kept = keep_under_new_name(files, name);
-  if (same_month)
-    put_text(
-        screen,
-        name + " BEGINS AT " + start.substr(0, first_timestamp.size()) + ".  KEPT AS " + kept + ".",
-        Sep::newline);
-  else
-    put_text(screen, name + " IS OF ANOTHER MONTH.  KEPT AS " + kept + ".", Sep::newline);
+  keep_under_new_name(screen, files, name,
+                      same_month ? "BEGINS AT " + start.substr(0, first_timestamp.size())
+                                 : std::string(kOfAnotherMonth));
 }
 
 }  // namespace pakstat
