@@ -29,11 +29,13 @@
 #include "console/keyboard.h"
 #include "console/line_sink.h"
 #include "console/screen.h"
-#include "driver/platform.h"
 #include "driver/month_test.h"
+#include "driver/platform.h"
 #include "driver/run.h"
 #include "driver/trimming.h"
 #include "memory_file_system.h"
+#include "support/fixed_clock.h"
+#include "support/scripted_keyboard.h"
 
 namespace pakstat {
 namespace {

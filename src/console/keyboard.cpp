@@ -19,14 +19,6 @@ void echo_typed_line(Screen& screen, std::string_view text) {
   screen.line_end();
 }
 
-std::optional<std::string> ScriptedKeyboard::read_line(Screen& screen) {
-  if (lines_.empty()) return std::nullopt;
-  std::string line = std::move(lines_.front());
-  lines_.pop_front();
-  echo_typed_line(screen, line);
-  return line;
-}
-
 Item take_item(std::string_view& rest) {
   Item item;
   skip_blanks(rest);

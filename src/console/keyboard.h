@@ -2,7 +2,6 @@
 // or an item of the settings file from a line of text.
 #pragma once
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,22 +19,6 @@ class Keyboard {
   virtual std::optional<std::string> read_line(Screen& screen) = 0;
   // "Hit any key": waits for one key where someone can press one.
   virtual void wait_key() = 0;
-};
-
-// Answers given in advance, echoed as if typed: the keyboard of tests.
-class ScriptedKeyboard : public Keyboard {
- public:
-  ScriptedKeyboard() = default;
-  explicit ScriptedKeyboard(std::deque<std::string> lines) : lines_(std::move(lines)) {}
-  void add(std::string line) { lines_.push_back(std::move(line)); }
-  std::optional<std::string> read_line(Screen& screen) override;
-  void wait_key() override { ++keys_waited_; }
-  int keys_waited() const { return keys_waited_; }
-  std::size_t unread() const { return lines_.size(); }
-
- private:
-  std::deque<std::string> lines_;
-  int keys_waited_ = 0;
 };
 
 // Echo of a typed line: the text at the cursor, then a line end.

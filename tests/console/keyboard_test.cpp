@@ -1,4 +1,5 @@
 #include "console/keyboard.h"
+#include "support/scripted_keyboard.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/sink.h"
+#include "support/fixed_clock.h"
 
 namespace pakstat {
 namespace {

@@ -16,6 +16,7 @@
 #include "driver/platform.h"
 #include "driver/run.h"
 #include "scratch_dir.h"
+#include "support/scripted_keyboard.h"
 
 namespace pakstat {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "support/scripted_keyboard.h"
 
 namespace pakstat {
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board_fixture.h"
+#include "support/scripted_keyboard.h"
 
 namespace pakstat {
 namespace {

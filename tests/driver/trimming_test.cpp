@@ -17,6 +17,7 @@
 #include "driver/board_lock.h"
 #include "faulty_file_system.h"
 #include "file_system_over.h"
+#include "support/scripted_keyboard.h"
 
 namespace pakstat {
 namespace {
