@@ -398,6 +398,48 @@ TEST_F(TrimmingTest, ALogReplacedAfterItWasCheckedIsNotRenamed) {
   EXPECT_EQ(phase(), "DONE");
 }
 
+// Plants a link at the new log's name once LOG.BB has become LOG.BAK, as an
+// attacker with the board's account could.
+class NewLogLinkPlanted : public FileSystemOver {
+ public:
+  NewLogLinkPlanted(FileSystem& real, const ScratchDir& dir, std::string target)
+      : FileSystemOver(real), dir_(dir), target_(std::move(target)) {}
+  int rename_no_replace(const std::string& a, const std::string& b) override {
+    int r = real_.rename_no_replace(a, b);
+    if (r == 0 && b == kBackupName)
+      std::filesystem::create_symlink(target_, dir_.file(kNewLogTemp));
+    return r;
+  }
+
+ private:
+  const ScratchDir& dir_;
+  std::string target_;
+};
+
+TEST_F(TrimmingTest, ALinkPlantedAtTheNewLogDuringTrimmingGetsNoLine) {
+  ScratchDir elsewhere;
+  elsewhere.put("crontab", "0 3 * * * root true\n");
+  const std::string original = log_lines("\r\n");
+  for (const std::string& target : {elsewhere.file("crontab"), elsewhere.file("new")}) {
+    clear();
+    settings("LOG.BB", true);
+    put("LOG.BB", original);
+    NewLogLinkPlanted planting(*files_, *this, target);
+    Screen screen;
+    EXPECT_EQ(run_on(planting, screen), 1) << target;
+    EXPECT_NE(shown(screen).find("Writing PAKSTAT.NEWLOG:\nNot a regular file"), std::string::npos)
+        << shown(screen);
+    EXPECT_EQ(elsewhere.get("crontab"), "0 3 * * * root true\n");
+    EXPECT_FALSE(elsewhere.has("new"));
+    EXPECT_EQ(get("LOG.BAK"), original);  // nothing lost
+    // The link gone, the next run finishes the trimming.
+    std::filesystem::remove(file(kNewLogTemp));
+    Screen next;
+    EXPECT_EQ(run_on(*files_, next), 0);
+    expect_trimmed(original, target);
+  }
+}
+
 TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
   put(kTrimmingMarker, "LOG.BB\r\nSPLIT\r\n");
   put("LOG.BB", log_lines("\n"));
