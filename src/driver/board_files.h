@@ -1,0 +1,49 @@
+// The board's files as trimming sees them: their sizes, their fingerprints,
+// opening them safely, and carrying into the new log what the board adds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/file_system.h"
+#include "console/text_file.h"
+#include "driver/trimming_record.h"
+
+namespace pakstat {
+
+// Ends the run with the error of a result below 0.
+void check(int result, const std::string& context);
+std::string renaming(const std::string& from, const std::string& to);
+void sync_directory(FileSystem& files, const std::string& context);
+
+bool exists(FileSystem& files, const std::string& name);
+
+// The size of a file, -1 when there is none. Anything but a regular file
+// (a FIFO, a device, a link) ends the run: its bytes cannot be vouched for.
+// So does a file of other names: what trimming renames or deletes would
+// change them too.
+long size_of(FileSystem& files, const std::string& name);
+
+// The fingerprint of a file's bytes before `end`.
+Fingerprint fingerprint_of(FileSystem& files, const std::string& name, long end);
+
+// The one way trimming opens a file to read (LOG.BAK among them).
+std::unique_ptr<LineReader> open_to_read(FileSystem& files, const std::string& name);
+std::string first_line_of(FileSystem& files, const std::string& name);
+
+// A name of ours for a file moved aside: none in use, none in the record.
+std::string free_aside_name(FileSystem& files, TrimmingRecord& record);
+
+// Adds the bytes of source `i` that the log has not yet to the end of the
+// new log, as they are (what follows a Ctrl-Z too), and records them. A file
+// that no longer holds what was copied from it is not ours to take from: it
+// leaves the record, and false is returned.
+bool carry(FileSystem& files, TrimmingRecord& record, std::size_t i);
+
+bool anything_to_carry(FileSystem& files, const TrimmingRecord& record);
+
+// Moves the log as it stands aside under a name of ours, recorded first as
+// a source: the first to carry when `first`, else the last.
+void move_log_aside(FileSystem& files, TrimmingRecord& record, bool first);
+
+}  // namespace pakstat
