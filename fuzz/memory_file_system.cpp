@@ -171,6 +171,15 @@ int MemoryFileSystem::seek(int fd, long offset) {
   return 0;
 }
 
+int MemoryFileSystem::held_open(const std::string& name) {
+  use(name);
+  auto it = files_.find(name);
+  if (it == files_.end()) return -ENOENT;
+  for (const auto& [fd, f] : open_)
+    if (f.bytes == it->second) return 1;
+  return 0;
+}
+
 int MemoryFileSystem::lock(int fd) {
   OpenFile* f = descriptor(fd);
   if (!f) return -EBADF;

@@ -43,6 +43,7 @@ class MemoryFileSystem : public FileSystem {
   int seek(int fd, long offset) override;
   int lock(int fd) override;
   int sync_directory() override { return 0; }
+  int held_open(const std::string& name) override;
 
  private:
   using Bytes = std::shared_ptr<std::string>;

@@ -187,6 +187,8 @@ class OutputFile : public ByteOutput {
   void flush();
   void sync();  // flush, then make the bytes durable
   const std::string& name() const { return name_; }
+  // Gives the file the owner, group and permission bits of `like`; -errno.
+  int take_owner_and_mode(const FileInfo& like) { return fs_.take_owner_and_mode(fd_, like); }
 
  private:
   [[noreturn]] void fail(int err) const;

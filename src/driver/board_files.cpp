@@ -92,6 +92,10 @@ std::string first_line_of(FileSystem& files, const std::string& name) {
   return file->at_end() ? std::string() : std::string(file->read_line());
 }
 
+bool nothing_holds(FileSystem& files, const std::string& name) {
+  return files.held_open(name) == 0;
+}
+
 std::string free_aside_name(FileSystem& files, TrimmingRecord& record) {
   for (int n = 1;; ++n) {
     std::string name = kBoardLogAside + (n == 1 ? std::string() : std::to_string(n));
@@ -142,6 +146,33 @@ bool anything_to_carry(FileSystem& files, const TrimmingRecord& record) {
   for (const SourceFile& source : record.sources)
     if (size_of(files, source.name) > source.copied) return true;
   return false;
+}
+
+void drop_carried_asides(FileSystem& files, TrimmingRecord& record) {
+  for (std::size_t i = 0; i < record.sources.size();) {
+    const SourceFile& s = record.sources[i];
+    if (s.name == kBackupName || size_of(files, s.name) != s.copied ||
+        !nothing_holds(files, s.name)) {
+      ++i;
+      continue;
+    }
+    const std::string name = s.name;
+    check(files.unlink(name), step_on("Deleting", name));
+    record.forget(name);
+    record_then(files, record);
+  }
+}
+
+void give_log_owner(FileSystem& files, const TrimmingRecord& record) {
+  if (record.sources.empty()) return;
+  FileInfo old_log;
+  if (files.name_info(record.sources.front().name, old_log) < 0) return;
+  const std::string context = step_on("Writing", kNewLogTemp);
+  OpenFd out{files, open_board_file(files, kNewLogTemp, O_WRONLY, FileUse::change)};
+  if (out.fd < 0) fail_to_open(-out.fd, context);
+  int r = files.take_owner_and_mode(out.fd, old_log);
+  // Not root, and the old log of another user: the new one stays the run's.
+  if (r != -EPERM) check(r, context);
 }
 
 void move_log_aside(FileSystem& files, TrimmingRecord& record, bool first) {

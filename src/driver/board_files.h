@@ -31,6 +31,10 @@ Fingerprint fingerprint_of(FileSystem& files, const std::string& name, long end)
 std::unique_ptr<LineReader> open_to_read(FileSystem& files, const std::string& name);
 std::string first_line_of(FileSystem& files, const std::string& name);
 
+// A file the run moved aside may be deleted only when no one holds it open:
+// the board may write into it still. Where that cannot be told, it stays.
+bool nothing_holds(FileSystem& files, const std::string& name);
+
 // A name of ours for a file moved aside: none in use, none in the record.
 std::string free_aside_name(FileSystem& files, TrimmingRecord& record);
 
@@ -41,6 +45,14 @@ std::string free_aside_name(FileSystem& files, TrimmingRecord& record);
 bool carry(FileSystem& files, TrimmingRecord& record, std::size_t i);
 
 bool anything_to_carry(FileSystem& files, const TrimmingRecord& record);
+
+// Files moved aside whose bytes are all in the new log and that no one holds
+// open go, so that a board beginning log after log leaves none behind.
+void drop_carried_asides(FileSystem& files, TrimmingRecord& record);
+
+// The new log is the board's: it takes the owner, group and mode of the log
+// it follows, so that a board of its own user can go on writing it.
+void give_log_owner(FileSystem& files, const TrimmingRecord& record);
 
 // Moves the log as it stands aside under a name of ours, recorded first as
 // a source: the first to carry when `first`, else the last.

@@ -1,6 +1,7 @@
 #include "driver/month_copy.h"
 
 #include <bit>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -95,6 +96,12 @@ long copy_month_out(Screen& screen, bool counting, FileSystem& files, TrimmingRe
   if (record.archive.empty()) choose_archive(screen, files, record, first);
   std::unique_ptr<OutputFile> out =
       OutputFile::append_after(files, record.archive, record.archive_before);
+  // A new archive holds the board's lines as the log did: its owner, its mode.
+  FileInfo old_log;
+  if (record.archive_before == 0 && files.name_info(kBackupName, old_log) == 0) {
+    int r = out->take_owner_and_mode(old_log);
+    if (r != -EPERM) check(r, step_on("Writing", record.archive));
+  }
   std::optional<ProgressCounter> counter;
   if (counting) counter.emplace(screen, [&screen](long count) { draw_line_count(screen, count); });
   LineCount count{1, counter ? &*counter : nullptr};

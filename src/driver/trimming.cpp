@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/failure.h"
@@ -17,8 +19,9 @@ namespace {
 using Phase = TrimmingRecord::Phase;
 
 // Rounds of moving aside a log the board keeps beginning anew before the
-// new log is put in place; beyond them the next run goes on.
-constexpr int kMostRounds = 100;
+// new log is put in place; beyond them the next run goes on. Each waits a
+// little longer for the board to settle.
+constexpr int kMostRounds = 5;
 
 // What the phases work on.
 struct Trimming {
@@ -43,9 +46,17 @@ bool make_room_for_backup(Trimming& t) {
     record.forget(kBackupName);
     old = nullptr;
   }
-  if (old && (old->grown || backup > old->copied)) {
-    // The board writes into it through a descriptor it kept: it stays,
-    // under a name of ours, until it has been quiet for a run.
+  const bool held = !nothing_holds(files, kBackupName);
+  if (!old && held) {
+    // Of no record, but written into: what is there now counts as in the
+    // log, as it would were the file deleted; what comes later is carried.
+    record.sources.push_back(
+        {kBackupName, backup, false, fingerprint_of(files, kBackupName, backup)});
+    old = &record.sources.back();
+  }
+  if (old && (held || backup > old->copied)) {
+    // The board may write into it through a descriptor it kept: it stays,
+    // under a name of ours, until no one holds it open.
     const std::string aside = free_aside_name(files, record);
     old->name = aside;
     record_then(files, record, [&] {
@@ -102,7 +113,9 @@ void record_place(Trimming& t) {
 
 // Puts the new log under the log's name, every source carried into it first.
 // A log the board has begun since is never replaced: it is moved aside and
-// its bytes go after ours.
+// its bytes go after ours. False, and a row that says so, when the board
+// began one in every round: the record then says what is left, for the
+// next run.
 bool place_new_log(Trimming& t) {
   FileSystem& files = t.files;
   TrimmingRecord& record = t.record;
@@ -118,12 +131,14 @@ bool place_new_log(Trimming& t) {
   for (int round = 0;; ++round) {
     for (std::size_t i = 0; i < record.sources.size();)
       if (carry(files, record, i)) ++i;
+    drop_carried_asides(files, record);
     if (record.new_log == 0) {
       // Bytes no record accounts for, of a copy cut short: in their sources.
       if (exists(files, kNewLogTemp))
         check(files.unlink(kNewLogTemp), step_on("Deleting", kNewLogTemp));
       return true;
     }
+    give_log_owner(files, record);
     int r = files.rename_no_replace(kNewLogTemp, log);
     if (r == 0) {
       sync_directory(files, renaming(kNewLogTemp, log));
@@ -132,7 +147,14 @@ bool place_new_log(Trimming& t) {
       return true;
     }
     if (r != -EEXIST) check(r, renaming(kNewLogTemp, log));
-    if (round == kMostRounds) check(-EBUSY, renaming(kNewLogTemp, log));
+    if (round == kMostRounds) {
+      set_colour(t.screen, 12, 0);
+      put_text(t.screen,
+               "THE BOARD KEEPS STARTING " + log + " ANEW: THE NEXT RUN FINISHES THE TRIMMING.",
+               Sep::newline);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 << round));
     size_of(files, log);
     move_log_aside(files, record, false);
   }
@@ -166,7 +188,8 @@ constexpr StageRow kStages[] = {
     {Stage::done, record_done, nullptr, Stage::over},          // DONE
 };
 
-void run_stages(Trimming& t, Stage stage, bool recorded_already = false) {
+// False when a phase stopped before the end.
+bool run_stages(Trimming& t, Stage stage, bool recorded_already = false) {
   while (stage != Stage::over) {
     const StageRow& row = kStages[static_cast<int>(stage)];
     bool go_on = true;
@@ -176,10 +199,11 @@ void run_stages(Trimming& t, Stage stage, bool recorded_already = false) {
     } else if (row.acts) {
       go_on = row.acts(t);
     }
-    if (!go_on) return;
+    if (!go_on) return false;
     recorded_already = false;
     stage = row.next;
   }
+  return true;
 }
 
 // Where the file system renames by a link and a removal, a rename cut short
@@ -247,16 +271,13 @@ void settle(Trimming& t) {
     } else if (size > it->copied) {
       grown.push_back(it->name);
       ++it;
-    } else if (it->name != kBackupName && !it->grown) {
+    } else if (it->name != kBackupName && nothing_holds(files, it->name)) {
       check(files.unlink(it->name), step_on("Deleting", it->name));
       it = record.sources.erase(it);
       changed = true;
     } else {
-      // LOG.BAK keeps its fingerprint until the next trimming moves it aside.
-      if (it->name != kBackupName && it->grown) {
-        it->grown = false;
-        changed = true;
-      }
+      // LOG.BAK stays until the next trimming; a file held open, until it
+      // is no longer.
       ++it;
     }
   }
@@ -266,7 +287,7 @@ void settle(Trimming& t) {
   }
   record.phase = Phase::placing;
   record_then(files, record);
-  run_stages(t, Stage::place, true);
+  if (!run_stages(t, Stage::place, true)) return;
   set_colour(t.screen, 12, 0);
   put_text(
       t.screen,

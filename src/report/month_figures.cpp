@@ -31,12 +31,6 @@ DayHourFigures day_hour_figures(const DayHourTable& table, int days) {
   return f;
 }
 
-std::string trimmed(const std::string& text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::optional<int> two_digit_number(std::string_view text) {
   if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
     return std::nullopt;
@@ -188,18 +182,6 @@ bool port_shown(const MonthFigures& figures, int port) {
   for (int c = 1; c <= kReportChannels; ++c)
     connects += figures.port_connects[port][c];
   return connects != 0;
-}
-
-std::string using_text(std::string_view format, double value) {
-  return trimmed(using_form(format, value));
-}
-
-std::string number_text(double value) {
-  return trimmed(number_form(value));
-}
-
-std::string table_cell_text(float value) {
-  return value != 0 ? using_text("###", value) : ".";
 }
 
 }  // namespace pakstat

@@ -121,11 +121,4 @@ constexpr int kSimultaneousLevels = 12;
 // A port appears in the report when its channels 1-10 had connects.
 bool port_shown(const MonthFigures& figures, int port);
 
-// The text forms of the report, without the blanks that place them.
-std::string using_text(std::string_view format, double value);
-std::string number_text(double value);
-
-// The figure's text in a day and hour table: the count, or "." for none.
-std::string table_cell_text(float value);
-
 }  // namespace pakstat

@@ -254,39 +254,112 @@ TEST_F(TrimmingTest, ALogTheBoardBeganMeanwhileIsKeptAfterTheCopiedLines) {
 
 // The board writes a line under the log's name right after the log has been
 // renamed, as a running board would.
+// With `holding`, it keeps that log open until it is gone itself.
 class BoardStillRunning : public FileSystemOver {
  public:
-  using FileSystemOver::FileSystemOver;
+  BoardStillRunning(FileSystem& real, bool holding) : FileSystemOver(real), holding_(holding) {}
+  ~BoardStillRunning() override {
+    if (fd_ >= 0) real_.close(fd_);
+  }
   int rename_no_replace(const std::string& a, const std::string& b) override {
     int r = real_.rename_no_replace(a, b);
     if (r == 0 && b == kBackupName) {
-      int fd = real_.open("LOG.BB", O_WRONLY | O_CREAT | O_APPEND, 0666);
+      fd_ = real_.open("LOG.BB", O_WRONLY | O_CREAT | O_APPEND, 0666);
       std::string line = "260501 0000A  cmd:R 1\n";
-      real_.write(fd, line.data(), line.size());
-      real_.close(fd);
+      real_.write(fd_, line.data(), line.size());
+      if (!holding_) real_.close(fd_);
+      if (!holding_) fd_ = -1;
     }
     return r;
   }
+
+ private:
+  bool holding_;
+  int fd_ = -1;
 };
 
 TEST_F(TrimmingTest, LinesTheBoardWritesWhileTheLogIsTrimmedAreKept) {
   // With CR LF the analysed month is copied as its bytes, with LF line by line.
   for (const char* end : {"\r\n", "\n"}) {
-    clear();
-    settings("LOG.BB", true);
-    put("LOG.BB", log_lines(end));
-    BoardStillRunning board(*files_);
-    Platform p{screen_, keys_, board, clock_, printer_};
-    EXPECT_EQ(run_program(p), 0);
-    EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\n");
-    EXPECT_EQ(get("LOG.BAK"), log_lines(end));
-    EXPECT_EQ(get("LOG.603"), march_crlf());
-    // Kept until a later run finds it quiet.
-    EXPECT_EQ(get(kBoardLogAside), "260501 0000A  cmd:R 1\n");
-    Screen later;
-    EXPECT_EQ(run_on(*files_, later), 0);
-    EXPECT_FALSE(has(kBoardLogAside));
+    for (bool holding : {false, true}) {
+      clear();
+      settings("LOG.BB", true);
+      put("LOG.BB", log_lines(end));
+      {
+        BoardStillRunning board(*files_, holding);
+        Platform p{screen_, keys_, board, clock_, printer_};
+        EXPECT_EQ(run_program(p), 0);
+        EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\n");
+        EXPECT_EQ(get("LOG.BAK"), log_lines(end));
+        EXPECT_EQ(get("LOG.603"), march_crlf());
+        // The log the board began, moved aside, goes once no one holds it.
+        EXPECT_EQ(has(kBoardLogAside), holding);
+        settings("LOG.BB", false);
+        Screen later;
+        EXPECT_EQ(run_on(*files_, later), 0);
+        EXPECT_EQ(has(kBoardLogAside), holding);
+      }
+      Screen last;
+      EXPECT_EQ(run_on(*files_, last), 0);
+      EXPECT_FALSE(has(kBoardLogAside));
+      EXPECT_EQ(get("LOG.BB"), april_crlf() + "260501 0000A  cmd:R 1\n");
+    }
   }
+}
+
+// A board that begins a new log, a line in it, whenever the new log is
+// about to be put in place.
+class BoardBeginningLogs : public FileSystemOver {
+ public:
+  using FileSystemOver::FileSystemOver;
+  int rename_no_replace(const std::string& a, const std::string& b) override {
+    if (a == kNewLogTemp) {
+      const int fd = real_.open("LOG.BB", O_WRONLY | O_CREAT | O_APPEND, 0666);
+      const std::string line = "2605" + std::to_string(10 + lines_) + " 0000A  cmd:R new log\r\n";
+      real_.write(fd, line.data(), line.size());
+      real_.close(fd);
+      written += line;
+      ++lines_;
+    }
+    return real_.rename_no_replace(a, b);
+  }
+  std::string written;
+
+ private:
+  int lines_ = 0;
+};
+
+TEST_F(TrimmingTest, ABoardBeginningLogAfterLogStopsTheRoundsAndTheNextRunFinishes) {
+  settings("LOG.BB", true);
+  put("LOG.BB", log_lines("\r\n"));
+  BoardBeginningLogs board(*files_);
+  Screen screen;
+  ScreenHistory history(false);
+  screen.set_listener(&history);
+  EXPECT_EQ(run_on(board, screen), 0);
+  const std::string rows = text_of(history.rows) + shown(screen);
+  EXPECT_NE(rows.find("THE BOARD KEEPS STARTING LOG.BB ANEW: THE NEXT RUN FINISHES THE TRIMMING."),
+            std::string::npos);
+  EXPECT_EQ(phase(), "PLACE");
+  EXPECT_GT(std::count(board.written.begin(), board.written.end(), '\n'), 2);  // a few rounds
+  // At most one log moved aside: those carried and let go are deleted.
+  int aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(path()))
+    aside += e.path().filename().string().starts_with(kBoardLogAside);
+  EXPECT_LE(aside, 1);
+  // Every line somewhere, once: the new log holds what was carried.
+  EXPECT_EQ(lf(get("LOG.603") + get(kNewLogTemp) + get("LOG.BB")),
+            lf(log_lines("\r\n") + board.written));
+
+  Screen next;
+  EXPECT_EQ(run_on(*files_, next), 0);
+  EXPECT_NE(shown(next).find("THE LAST TRIMMING OF LOG.BB WAS CUT SHORT.  FINISHING IT."),
+            std::string::npos);
+  EXPECT_EQ(phase(), "DONE");
+  EXPECT_EQ(get("LOG.603"), march_crlf());
+  EXPECT_EQ(get("LOG.BB"), april_crlf() + board.written);
+  EXPECT_FALSE(has(kNewLogTemp));
+  EXPECT_FALSE(has(kBoardLogAside));
 }
 
 TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
@@ -538,9 +611,12 @@ TEST_F(TrimmingTest, WhatTheBoardAddsToLogBakLaterIsCarriedIntoTheLogByTheNextRu
   put("LOG.BB", log_lines("\r\n"));
   Screen first;
   ASSERT_EQ(run_on(*files_, first), 0);
-  // The board writes on through the descriptor it opened before the rename.
+  // The board writes on through the descriptor it opened before the rename,
+  // and holds it open.
   const std::string late = "260421 1200B  cmd:R late\x1a more\r\n";
-  std::ofstream(file("LOG.BAK"), std::ios::binary | std::ios::app) << late;
+  const int board_fd = ::open(file("LOG.BAK").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(board_fd, 0);
+  ASSERT_EQ(::write(board_fd, late.data(), late.size()), static_cast<long>(late.size()));
 
   settings("LOG.BB", false);
   auto rows_of_run = [&] {
@@ -556,8 +632,9 @@ TEST_F(TrimmingTest, WhatTheBoardAddsToLogBakLaterIsCarriedIntoTheLogByTheNextRu
   EXPECT_EQ(rows_of_run().find(carried), std::string::npos);
   EXPECT_EQ(get("LOG.BB"), april_crlf() + late);
 
-  // A LOG.BAK the board has written into is kept aside, not deleted, by the
-  // next trimming, until it has been quiet for two runs.
+  // A LOG.BAK the board holds open is kept aside, not deleted, by the next
+  // trimming, and by any number of quiet runs after, until the board lets
+  // it go; what the board writes into it meanwhile reaches the log.
   settings("LOG.BB", true);
   rows_of_run();
   EXPECT_EQ(get(kBoardLogAside), log_lines("\r\n") + late);
@@ -565,9 +642,17 @@ TEST_F(TrimmingTest, WhatTheBoardAddsToLogBakLaterIsCarriedIntoTheLogByTheNextRu
   settings("LOG.BB", false);
   put("LOG.BB", "260501 0000A  cmd:R May\r\n");
   rows_of_run();
+  rows_of_run();
   EXPECT_TRUE(has(kBoardLogAside));
+  const std::string later = "260502 0000A  cmd:R still the old descriptor\r\n";
+  ASSERT_EQ(::write(board_fd, later.data(), later.size()), static_cast<long>(later.size()));
+  rows_of_run();
+  EXPECT_EQ(get("LOG.BB"), "260501 0000A  cmd:R May\r\n" + later);
+  EXPECT_TRUE(has(kBoardLogAside));
+  ::close(board_fd);
   rows_of_run();
   EXPECT_FALSE(has(kBoardLogAside));
+  EXPECT_EQ(get("LOG.BB"), "260501 0000A  cmd:R May\r\n" + later);
 }
 
 // Writes to files of chosen names fail with a full disk.

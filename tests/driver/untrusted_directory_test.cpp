@@ -348,5 +348,33 @@ TEST_F(UntrustedBoard, ARecordNotOfThisBoardIsNeverActedOn) {
   }
 }
 
+// The new log and the archive are the board's as the old log was: a board
+// running as its own user can append, and a private log's month stays private.
+TEST_F(UntrustedBoard, TheNewLogAndTheArchiveTakeTheOldLogsOwnerGroupAndMode) {
+  const bool root = ::geteuid() == 0;
+  const unsigned user = root ? 65534 : ::geteuid();
+  const unsigned group = root ? 12345 : ::getegid();
+  for (const mode_t mode : {0600, 0640, 0664}) {
+    fs::remove_all(board());
+    fs::create_directory(board());
+    settings("LOG.BB");
+    put("board/LOG.BB", kLog);
+    ASSERT_EQ(::chmod(file("board/LOG.BB").c_str(), mode), 0);
+    // As root in a directory of root's: the log is the board user's.
+    if (root) {
+      ASSERT_EQ(::chown(file("board/LOG.BB").c_str(), user, group), 0);
+    }
+    ASSERT_EQ(run(), 0) << transcript();
+    EXPECT_EQ(get("board/LOG.BB"), kDecember);
+    for (const char* name : {"LOG.BB", "LOG.611"}) {
+      struct stat st;
+      ASSERT_EQ(::stat(file(std::string("board/") + name).c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, mode) << name << " " << mode;
+      EXPECT_EQ(st.st_uid, user) << name;
+      EXPECT_EQ(st.st_gid, group) << name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pakstat
