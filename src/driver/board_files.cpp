@@ -175,6 +175,84 @@ void give_log_owner(FileSystem& files, const TrimmingRecord& record) {
   if (r != -EPERM) check(r, context);
 }
 
+void let_go_of_old_backup(FileSystem& files, TrimmingRecord& record, long backup) {
+  SourceFile* old = record.find(kBackupName);
+  if (old && (backup < old->copied ||
+              fingerprint_of(files, kBackupName, old->copied) != old->fingerprint)) {
+    record.forget(kBackupName);
+    old = nullptr;
+  }
+  const bool held = !nothing_holds(files, kBackupName);
+  if (!old && held) {
+    // Of no record, but written into: what is there now counts as in the
+    // log, as it would were the file deleted; what comes later is carried.
+    record.sources.push_back(
+        {kBackupName, backup, false, fingerprint_of(files, kBackupName, backup)});
+    old = &record.sources.back();
+  }
+  if (old && (held || backup > old->copied)) {
+    // The board may write into it through a descriptor it kept: it stays,
+    // under a name of ours, until no one holds it open.
+    const std::string aside = free_aside_name(files, record);
+    old->name = aside;
+    record_then(files, record, [&] {
+      check(files.rename_no_replace(kBackupName, aside), renaming(kBackupName, aside));
+    });
+  } else {
+    record.forget(kBackupName);
+    check(files.unlink(kBackupName), step_on("Deleting", kBackupName));
+  }
+}
+
+void finish_half_renames(FileSystem& files, const TrimmingRecord& record) {
+  auto finish = [&](const std::string& from, const std::string& to) {
+    if (!exists(files, from) || !exists(files, to)) return;
+    int r = files.rename_no_replace(from, to);
+    if (r != -EEXIST) check(r, renaming(from, to));
+  };
+  const std::string& log = record.log_name;
+  if (record.phase == TrimmingRecord::Phase::splitting) finish(log, kBackupName);
+  finish(kNewLogTemp, log);
+  if (!record.sources.empty()) finish(log, record.sources.back().name);
+}
+
+void check_files_to_touch(FileSystem& files, const TrimmingRecord& record) {
+  const std::string& log = record.log_name;
+  if (size_of(files, log) < 0) check(-ENOENT, step_on("Trimming", log));
+  for (const std::string& name : {std::string(kBackupName), std::string(kNewLogTemp),
+                                  archive_name(first_line_of(files, log), log)})
+    size_of(files, name);
+  for (const SourceFile& s : record.sources)
+    size_of(files, s.name);
+}
+
+std::vector<std::string> settle_sources(FileSystem& files, TrimmingRecord& record) {
+  std::vector<std::string> grown;
+  bool changed = false;
+  for (auto it = record.sources.begin(); it != record.sources.end();) {
+    long size = size_of(files, it->name);
+    if (size < 0 || size < it->copied ||
+        (it->copied > 0 && fingerprint_of(files, it->name, it->copied) != it->fingerprint)) {
+      // Gone, or not the file copied: nothing of it to carry.
+      it = record.sources.erase(it);
+      changed = true;
+    } else if (size > it->copied) {
+      grown.push_back(it->name);
+      ++it;
+    } else if (it->name != kBackupName && nothing_holds(files, it->name)) {
+      check(files.unlink(it->name), step_on("Deleting", it->name));
+      it = record.sources.erase(it);
+      changed = true;
+    } else {
+      // LOG.BAK stays until the next trimming; a file held open, until it
+      // is no longer.
+      ++it;
+    }
+  }
+  if (changed && grown.empty()) record_then(files, record);
+  return grown;
+}
+
 void move_log_aside(FileSystem& files, TrimmingRecord& record, bool first) {
   const std::string& log = record.log_name;
   const std::string aside = free_aside_name(files, record);

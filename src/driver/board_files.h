@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/file_system.h"
 #include "console/text_file.h"
@@ -53,6 +54,26 @@ void drop_carried_asides(FileSystem& files, TrimmingRecord& record);
 // The new log is the board's: it takes the owner, group and mode of the log
 // it follows, so that a board of its own user can go on writing it.
 void give_log_owner(FileSystem& files, const TrimmingRecord& record);
+
+// An old LOG.BAK goes before the log takes its name: deleted when all of it
+// is known to be in the log, else moved aside under a name of ours (the
+// board may write into it through a descriptor it kept) until no one holds
+// it open. `backup` is its size.
+void let_go_of_old_backup(FileSystem& files, TrimmingRecord& record, long backup);
+
+// Where the file system renames by a link and a removal, a rename cut short
+// between the two leaves one file under both names: finished here, before
+// the other name could be taken for a file of its own.
+void finish_half_renames(FileSystem& files, const TrimmingRecord& record);
+
+// Every file trimming will touch is a regular file, or nothing is renamed.
+void check_files_to_touch(FileSystem& files, const TrimmingRecord& record);
+
+// After a trimming that ended: a source gone, or no longer the file copied,
+// leaves the record; one of ours all of which is in the log and that no one
+// holds open is deleted. Gives the sources the board has added to since,
+// to be carried; the record is written when it changed and there are none.
+std::vector<std::string> settle_sources(FileSystem& files, TrimmingRecord& record);
 
 // Moves the log as it stands aside under a name of ours, recorded first as
 // a source: the first to carry when `first`, else the last.

@@ -16,7 +16,7 @@
 namespace pakstat {
 namespace {
 
-using Phase = TrimmingRecord::Phase;
+using Recorded = TrimmingRecord::Phase;
 
 // Rounds of moving aside a log the board keeps beginning anew before the
 // new log is put in place; beyond them the next run goes on. Each waits a
@@ -32,47 +32,85 @@ struct Trimming {
   long backup_copied;  // the bytes of LOG.BAK the month and the new log were copied from
 };
 
-// Deletes an old LOG.BAK, and only when all of it is known to be elsewhere.
+bool make_room_for_backup(Trimming& t);
+void record_split(Trimming& t);
+bool rename_log_to_backup(Trimming& t);
+bool split_backup(Trimming& t);
+void record_place(Trimming& t);
+bool place_new_log(Trimming& t);
+void record_done(Trimming& t);
+
+enum class Phase { make_room, rename_log, split, place, done, over };
+
+struct PhaseRow {
+  Phase phase;
+  void (*records)(Trimming&);  // the record as written before it acts
+  bool (*acts)(Trimming&);     // false: stopped, the record says where to go on
+  Phase next;
+};
+
+// The phases of a trimming, from the top:
+//
+//   phase       acts                                      records first
+//   make_room   an old LOG.BAK is deleted, or moved       (its own steps: the
+//               aside while the board may write into it    name it is moved to)
+//   rename_log  the log becomes LOG.BAK                   SPLIT, NEWLOG 0
+//   split       LOG.BAK's first month goes to its         (its own steps: ARCHIVE,
+//               archive, the rest to PAKSTAT.NEWLOG        before a byte of it)
+//   place       what the board added is carried into      PLACE, FROM LOG.BAK as
+//               PAKSTAT.NEWLOG, which becomes the log      far as copied, NEWLOG
+//   done        -                                         DONE
+//
+// A run that finds a trimming cut short runs the same table from the act
+// of the phase the record names (what that phase records is written
+// already): SPLIT from split, PLACE from place.
+// clang-format off
+constexpr PhaseRow kPhases[] = {
+    // phase            records first  acts                  then
+    {Phase::make_room,  nullptr,       make_room_for_backup, Phase::rename_log},
+    {Phase::rename_log, record_split,  rename_log_to_backup, Phase::split},
+    {Phase::split,      nullptr,       split_backup,         Phase::place},
+    {Phase::place,      record_place,  place_new_log,        Phase::done},
+    {Phase::done,       record_done,   nullptr,              Phase::over},
+};
+// clang-format on
+static_assert([] {
+  for (std::size_t i = 0; i < std::size(kPhases); ++i)
+    if (static_cast<std::size_t>(kPhases[i].phase) != i) return false;
+  return true;
+}());
+
+// Runs the phases from `phase` on; `resuming` when the record holds what
+// that phase records. False when a phase stopped before the end.
+bool run_phases(Trimming& t, Phase phase, bool resuming = false) {
+  for (; phase != Phase::over; resuming = false) {
+    const PhaseRow& row = kPhases[static_cast<int>(phase)];
+    bool go_on = true;
+    if (row.records && !resuming) {
+      row.records(t);
+      record_then(t.files, t.record, [&] { go_on = !row.acts || row.acts(t); });
+    } else if (row.acts) {
+      go_on = row.acts(t);
+    }
+    if (!go_on) return false;
+    phase = row.next;
+  }
+  return true;
+}
+
 bool make_room_for_backup(Trimming& t) {
-  FileSystem& files = t.files;
-  TrimmingRecord& record = t.record;
-  const long backup = size_of(files, kBackupName);
+  const long backup = size_of(t.files, kBackupName);
   if (backup < 0) return true;
   tab_to(t.screen, 20);
   put_text(t.screen, "LOG.BAK already exists.  Deleting old file.", Sep::newline);
-  SourceFile* old = record.find(kBackupName);
-  if (old && (backup < old->copied ||
-              fingerprint_of(files, kBackupName, old->copied) != old->fingerprint)) {
-    record.forget(kBackupName);
-    old = nullptr;
-  }
-  const bool held = !nothing_holds(files, kBackupName);
-  if (!old && held) {
-    // Of no record, but written into: what is there now counts as in the
-    // log, as it would were the file deleted; what comes later is carried.
-    record.sources.push_back(
-        {kBackupName, backup, false, fingerprint_of(files, kBackupName, backup)});
-    old = &record.sources.back();
-  }
-  if (old && (held || backup > old->copied)) {
-    // The board may write into it through a descriptor it kept: it stays,
-    // under a name of ours, until no one holds it open.
-    const std::string aside = free_aside_name(files, record);
-    old->name = aside;
-    record_then(files, record, [&] {
-      check(files.rename_no_replace(kBackupName, aside), renaming(kBackupName, aside));
-    });
-  } else {
-    record.forget(kBackupName);
-    check(files.unlink(kBackupName), step_on("Deleting", kBackupName));
-  }
+  let_go_of_old_backup(t.files, t.record, backup);
   return true;
 }
 
 // Recorded after the old backup is gone, so a LOG.BAK found with the record
 // is always the whole log of this trimming.
 void record_split(Trimming& t) {
-  t.record.phase = Phase::splitting;
+  t.record.phase = Recorded::splitting;
   t.record.archive.clear();
   t.record.new_log = 0;
 }
@@ -83,7 +121,7 @@ bool rename_log_to_backup(Trimming& t) {
   int r = t.files.rename_no_replace(log, kBackupName);
   if (r < 0) {
     try {
-      t.record.phase = Phase::done;
+      t.record.phase = Recorded::done;
       record_then(t.files, t.record);
     } catch (const RunFailure&) {
       // The next run finds the log untouched all the same.
@@ -106,7 +144,7 @@ void record_place(Trimming& t) {
   record.sources.insert(
       record.sources.begin(),
       {kBackupName, t.backup_copied, false, fingerprint_of(t.files, kBackupName, t.backup_copied)});
-  record.phase = Phase::placing;
+  record.phase = Recorded::placing;
   record.archive.clear();
   record.new_log = std::max(size_of(t.files, kNewLogTemp), 0L);
 }
@@ -161,96 +199,7 @@ bool place_new_log(Trimming& t) {
 }
 
 void record_done(Trimming& t) {
-  t.record.phase = Phase::done;
-}
-
-enum class Stage { make_room, rename_log, split, place, done, over };
-
-// One phase of a trimming: what it records before it acts (none: its own
-// steps record themselves), what it does (false: it stops there, the record
-// saying where to go on), and the phase that follows.
-struct StageRow {
-  Stage stage;
-  void (*records)(Trimming&);
-  bool (*acts)(Trimming&);
-  Stage next;
-};
-
-// A trimming runs the table from its top. A run that finds a trimming cut
-// short runs it from the act of the recorded phase's row (what that row
-// records is in the record already): SPLIT at split, PLACE at place.
-constexpr StageRow kStages[] = {
-    // stage            records first   acts                   then
-    {Stage::make_room, nullptr, make_room_for_backup, Stage::rename_log},
-    {Stage::rename_log, record_split, rename_log_to_backup, Stage::split},  // SPLIT
-    {Stage::split, nullptr, split_backup, Stage::place},       // ARCHIVE, before a byte of it
-    {Stage::place, record_place, place_new_log, Stage::done},  // PLACE, FROM LOG.BAK, NEWLOG
-    {Stage::done, record_done, nullptr, Stage::over},          // DONE
-};
-
-// False when a phase stopped before the end.
-bool run_stages(Trimming& t, Stage stage, bool recorded_already = false) {
-  while (stage != Stage::over) {
-    const StageRow& row = kStages[static_cast<int>(stage)];
-    bool go_on = true;
-    if (row.records && !recorded_already) {
-      row.records(t);
-      record_then(t.files, t.record, [&] { go_on = !row.acts || row.acts(t); });
-    } else if (row.acts) {
-      go_on = row.acts(t);
-    }
-    if (!go_on) return false;
-    recorded_already = false;
-    stage = row.next;
-  }
-  return true;
-}
-
-// Where the file system renames by a link and a removal, a rename cut short
-// between the two leaves one file under both names: finished here, before
-// the other name could be taken for a file of its own.
-void finish_half_renames(FileSystem& files, TrimmingRecord& record) {
-  auto finish = [&](const std::string& from, const std::string& to) {
-    if (!exists(files, from) || !exists(files, to)) return;
-    int r = files.rename_no_replace(from, to);
-    if (r != -EEXIST) check(r, renaming(from, to));
-  };
-  const std::string& log = record.log_name;
-  if (record.phase == Phase::splitting) finish(log, kBackupName);
-  finish(kNewLogTemp, log);
-  if (!record.sources.empty()) finish(log, record.sources.back().name);
-}
-
-// Every file trimming will touch is a regular file, or nothing is renamed.
-void check_files_to_touch(FileSystem& files, const TrimmingRecord& record) {
-  const std::string& log = record.log_name;
-  if (size_of(files, log) < 0) check(-ENOENT, step_on("Trimming", log));
-  for (const std::string& name : {std::string(kBackupName), std::string(kNewLogTemp),
-                                  archive_name(first_line_of(files, log), log)})
-    size_of(files, name);
-  for (const SourceFile& s : record.sources)
-    size_of(files, s.name);
-}
-
-// The settings' log, when the settings can be read; the record is checked
-// against it before the settings are asked for.
-std::string settings_log(FileSystem& files) {
-  Settings settings;
-  try {
-    if (read_settings_file(files, settings)) return settings.log_file_name;
-  } catch (const RunFailure&) {
-    // Shown when the settings are taken for the run.
-  }
-  return {};
-}
-
-// The record of the last trimming, checked, as this version writes it;
-// false when there is none.
-bool take_record(FileSystem& files, TrimmingRecord& record, const std::string& settings_log) {
-  if (!read_record(files, record)) return false;
-  check_record(files, record, settings_log);
-  complete_earlier_record(files, record);
-  return true;
+  t.record.phase = Recorded::done;
 }
 
 // After a trimming that ended: what the board has added since to a file the
@@ -259,35 +208,11 @@ bool take_record(FileSystem& files, TrimmingRecord& record, const std::string& s
 void settle(Trimming& t) {
   FileSystem& files = t.files;
   TrimmingRecord& record = t.record;
-  std::vector<std::string> grown;
-  bool changed = false;
-  for (auto it = record.sources.begin(); it != record.sources.end();) {
-    long size = size_of(files, it->name);
-    if (size < 0 || size < it->copied ||
-        (it->copied > 0 && fingerprint_of(files, it->name, it->copied) != it->fingerprint)) {
-      // Gone, or not the file copied: nothing of it to carry.
-      it = record.sources.erase(it);
-      changed = true;
-    } else if (size > it->copied) {
-      grown.push_back(it->name);
-      ++it;
-    } else if (it->name != kBackupName && nothing_holds(files, it->name)) {
-      check(files.unlink(it->name), step_on("Deleting", it->name));
-      it = record.sources.erase(it);
-      changed = true;
-    } else {
-      // LOG.BAK stays until the next trimming; a file held open, until it
-      // is no longer.
-      ++it;
-    }
-  }
-  if (grown.empty()) {
-    if (changed) record_then(files, record);
-    return;
-  }
-  record.phase = Phase::placing;
+  const std::vector<std::string> grown = settle_sources(files, record);
+  if (grown.empty()) return;
+  record.phase = Recorded::placing;
   record_then(files, record);
-  if (!run_stages(t, Stage::place, true)) return;
+  if (!run_phases(t, Phase::place, true)) return;
   set_colour(t.screen, 12, 0);
   put_text(
       t.screen,
@@ -310,21 +235,21 @@ void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
   record.log_name = log_name;
   check_files_to_touch(files, record);
   Trimming t{screen, files, record, true, 0};
-  run_stages(t, Stage::make_room);
+  run_phases(t, Phase::make_room);
 }
 
 bool finish_interrupted_trimming(Screen& screen, FileSystem& files) {
   TrimmingRecord record;
   if (!take_record(files, record, settings_log(files))) return false;
   Trimming t{screen, files, record, false, 0};
-  if (record.phase == Phase::done) {
+  if (record.phase == Recorded::done) {
     settle(t);
     return false;
   }
   finish_half_renames(files, record);
-  if (record.phase == Phase::splitting && !exists(files, kBackupName)) {
+  if (record.phase == Recorded::splitting && !exists(files, kBackupName)) {
     // Cut short before the log was renamed: the log is as it was.
-    record.phase = Phase::done;
+    record.phase = Recorded::done;
     record.archive.clear();
     record_then(files, record);
     return false;
@@ -332,7 +257,7 @@ bool finish_interrupted_trimming(Screen& screen, FileSystem& files) {
   const std::string log = record.log_name;
   set_colour(screen, 12, 0);
   put_text(screen, "THE LAST TRIMMING OF " + log + " WAS CUT SHORT.  FINISHING IT.", Sep::newline);
-  run_stages(t, record.phase == Phase::splitting ? Stage::split : Stage::place, true);
+  run_phases(t, record.phase == Recorded::splitting ? Phase::split : Phase::place, true);
   put_text(screen,
            "LOG.BAK HOLDS THE WHOLE OLD LOG, " +
                archive_name(first_line_of(files, kBackupName), log) + " ITS FIRST MONTH.",

@@ -160,4 +160,11 @@ void complete_earlier_record(FileSystem& files, TrimmingRecord& record) {
   if (exists(files, kBoardLogAside)) record.sources.push_back({kBoardLogAside, 0});
 }
 
+bool take_record(FileSystem& files, TrimmingRecord& record, const std::string& settings_log) {
+  if (!read_record(files, record)) return false;
+  check_record(files, record, settings_log);
+  complete_earlier_record(files, record);
+  return true;
+}
+
 }  // namespace pakstat

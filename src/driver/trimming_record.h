@@ -76,4 +76,8 @@ void check_record(FileSystem& files, const TrimmingRecord& record, const std::st
 // first name.
 void complete_earlier_record(FileSystem& files, TrimmingRecord& record);
 
+// The record of the last trimming, checked, as this version writes it;
+// false when there is none.
+bool take_record(FileSystem& files, TrimmingRecord& record, const std::string& settings_log);
+
 }  // namespace pakstat
