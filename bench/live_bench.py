@@ -167,7 +167,9 @@ def main():
     view.drain(a.still)
     cpu1, wall1, wake1 = view.on_cpu(), time.monotonic(), view.wakeups()
     print(f"log still for {a.still} s: {cpu1 - cpu0:.6f} CPU s, {wake1 - wake0} wake-ups")
-    print(f"peak resident kB after following: {view.peak_kb()}")
+    print(f"peak resident kB after following: {view.peak_kb()}; resident now: "
+          f"{view.status('RssAnon')} kB its own (heap, stack, data), "
+          f"{view.status('RssFile')} kB mapped from the program's file")
     os.write(view.master, b"q")
     os.wait4(view.child.pid, 0)
     view.child.returncode = 0

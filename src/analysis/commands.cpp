@@ -13,7 +13,7 @@ void report_undecodable_command(LineContext& ctx, std::size_t colon) {
                      error_text("WAS UNABLE TO DECODE="), error_log_text(command, Sep::newline)}));
 }
 
-void count_forward_time(AnalysisState& state, std::string_view line) {
+void count_forward_time(DayHourTable& forwards, std::string_view line) {
   // Nearly every line has two digits for its day and two for its hour: the
   // cell is then found in whole numbers.
   if (line.size() >= 9) {
@@ -21,11 +21,11 @@ void count_forward_time(AnalysisState& state, std::string_view line) {
     const unsigned d1 = digit(4), d2 = digit(5), h1 = digit(7), h2 = digit(8);
     if (d1 < 10 && d2 < 10 && h1 < 10 && h2 < 10) {
       const unsigned day = d1 * 10 + d2, hour = h1 * 10 + h2;
-      if (day < state.FWDS.size() && hour < state.FWDS[0].size()) state.FWDS[day][hour] += 1;
+      if (day < forwards.size() && hour < forwards[0].size()) forwards[day][hour] += 1;
       return;
     }
   }
-  add_to(cell(state.FWDS, field_value(line, 5, 6), field_value(line, 8, 9)), 1);
+  add_to(cell(forwards, field_value(line, 5, 6), field_value(line, 8, 9)), 1);
 }
 
 }  // namespace pakstat

@@ -20,27 +20,40 @@ inline std::string_view command_text(std::string_view line, std::size_t colon, s
 
 namespace command_tables {
 
+// What a command counts.
+enum Counted : signed char {
+  kRead,
+  kKilled,
+  kSentUntagged,
+  kSentPrivate,
+  kSentNts,
+  kSentBulletin,
+  kForwarded,
+  kAsciiDownload,
+  kAsciiUpload,
+};
+
 struct Command {
   std::string_view text;
-  UserField counter;
+  Counted counted;
 };
 
 // Compared in this order; only these spellings of the pairs count.
 inline constexpr Command kTwoCharacterCommands[] = {
-    {"SP", msgs_sent_sp}, {"sp", msgs_sent_sp}, {"SB", msgs_sent_sb},
-    {"sb", msgs_sent_sb}, {"st", msgs_sent_st}, {"ST", msgs_sent_st},
+    {"SP", kSentPrivate},  {"sp", kSentPrivate}, {"SB", kSentBulletin},
+    {"sb", kSentBulletin}, {"st", kSentNts},     {"ST", kSentNts},
 };
 
 inline constexpr Command kOneCharacterCommands[] = {
-    {"R", msgs_read},      {"r", msgs_read},   {"k", msgs_killed}, {"K", msgs_killed},
-    {"S", msgs_sent_s},    {"s", msgs_sent_s}, {":", msgs_killed}, {"F", msgs_forwarded},
-    {"f", msgs_forwarded}, {"D", down_ascii},  {"d", down_ascii},  {"u", up_ascii},
-    {"U", up_ascii},
+    {"R", kRead},         {"r", kRead},          {"k", kKilled},        {"K", kKilled},
+    {"S", kSentUntagged}, {"s", kSentUntagged},  {":", kKilled},        {"F", kForwarded},
+    {"f", kForwarded},    {"D", kAsciiDownload}, {"d", kAsciiDownload}, {"u", kAsciiUpload},
+    {"U", kAsciiUpload},
 };
 
 using CounterOf = std::array<signed char, 256>;  // -1 = no command
 
-// The counter of each command character, or of each second character after
+// What each command character counts, or of each second character after
 // the first one: the first row of a table that matches wins.
 constexpr CounterOf counters(const auto& table, char first) {
   CounterOf c{};
@@ -48,7 +61,7 @@ constexpr CounterOf counters(const auto& table, char first) {
   for (const Command& cmd : table) {
     if (cmd.text.size() == 2 && cmd.text[0] != first) continue;
     auto i = static_cast<unsigned char>(cmd.text.back());
-    if (c[i] < 0) c[i] = static_cast<signed char>(cmd.counter);
+    if (c[i] < 0) c[i] = static_cast<signed char>(cmd.counted);
   }
   return c;
 }
@@ -59,9 +72,9 @@ inline constexpr CounterOf kAfterFirst[3] = {counters(kTwoCharacterCommands, 'S'
                                              counters(kTwoCharacterCommands, 0)};
 inline constexpr CounterOf kSingle = counters(kOneCharacterCommands, 0);
 
-// The counter of a command, or -1. Users give any command in any order, so
+// What a command counts, or -1. Users give any command in any order, so
 // both tables are read and one answer chosen without a branch.
-inline int command_counter(std::string_view pair) {
+inline int command_counted(std::string_view pair) {
   if (pair.empty()) return -1;
   const auto first = static_cast<unsigned char>(pair[0]);
   const auto second = static_cast<unsigned char>(pair.size() == 2 ? pair[1] : 0);
@@ -75,7 +88,33 @@ inline int command_counter(std::string_view pair) {
 }  // namespace command_tables
 
 // One forward at the day and hour of the line.
-void count_forward_time(AnalysisState& state, std::string_view line);
+void count_forward_time(DayHourTable& forwards, std::string_view line);
+
+// The user's count of what a command counts.
+inline float& count_of(User& user, command_tables::Counted counted) {
+  using namespace command_tables;
+  switch (counted) {
+    case kRead:
+      return user.messages.read;
+    case kKilled:
+      return user.messages.killed;
+    case kSentUntagged:
+      return user.messages.sent_untagged;
+    case kSentPrivate:
+      return user.messages.sent_private;
+    case kSentNts:
+      return user.messages.sent_nts;
+    case kSentBulletin:
+      return user.messages.sent_bulletin;
+    case kForwarded:
+      return user.messages.forwarded;
+    case kAsciiDownload:
+      return user.downloads.ascii;
+    case kAsciiUpload:
+      break;
+  }
+  return user.uploads.ascii;
+}
 void report_undecodable_command(LineContext& ctx, std::size_t colon);
 
 // Counts the command after the colon at index colon for the user that holds
@@ -85,11 +124,12 @@ inline void decode_command(LineContext& ctx, std::size_t colon) {
   // The user is looked for first: a line of no user reports only that.
   const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
   if (x == 0) return;
-  const int counter = command_tables::command_counter(command_text(ctx.line, colon + 1, 2));
-  if (counter < 0) [[unlikely]]
+  using namespace command_tables;
+  const int counted = command_counted(command_text(ctx.line, colon + 1, 2));
+  if (counted < 0) [[unlikely]]
     return report_undecodable_command(ctx, colon + 1);
-  ctx.state.USER[x][counter] += 1;
-  if (counter == msgs_forwarded) count_forward_time(ctx.state, ctx.line);
+  count_of(ctx.state.users[x], static_cast<Counted>(counted)) += 1;
+  if (counted == kForwarded) count_forward_time(ctx.state.forwards, ctx.line);
 }
 
 }  // namespace pakstat

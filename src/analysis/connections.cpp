@@ -21,56 +21,53 @@ LinkEvent link_event(std::string_view line, int digit_column) {
   return {line_time(line), port, line_channel(line)};
 }
 
-bool start_held(const UserRecord& user) {
-  return user[conn_day] != 0 || user[conn_hour] != 0 || user[conn_minute] != 0;
+bool start_held(const User& user) {
+  return user.start.day != 0 || user.start.hour != 0 || user.start.minute != 0;
 }
 
-float minutes_since_start(const UserRecord& user, const LineTime& t) {
+float minutes_since_start(const User& user, const LineTime& t) {
   return minute_of_month(t.day, t.hour, t.minute) -
-         minute_of_month(user[conn_day], user[conn_hour], user[conn_minute]);
+         minute_of_month(user.start.day, user.start.hour, user.start.minute);
 }
 
-void clear_start(UserRecord& user) {
-  user[conn_day] = user[conn_hour] = user[conn_minute] = 0;
+void set_offline_mark(OffLine& off_line, const LineTime& t) {
+  off_line.day = t.day;
+  off_line.hour = t.hour;
+  off_line.minute = t.minute;
 }
 
-void set_offline_mark(AnalysisState& state, const LineTime& t) {
-  state.LDAY = t.day;
-  state.LHOUR = t.hour;
-  state.LMIN = t.minute;
-}
-
-void drop_channel(AnalysisState& state) {
-  state.SIMCH -= 1;
-  if (state.SIMCH < 0) state.SIMCH = 0;
+void drop_channel(ChannelsInUse& channels) {
+  channels.now -= 1;
+  if (channels.now < 0) channels.now = 0;
 }
 
 void close_at(AnalysisState& state, int x, const LinkEvent& e) {
-  UserRecord& user = state.USER[x];
-  user[log_offs] += 1;
-  add_to(cell(state.SIMCNT, state.SIMCH), 1);  // at the level before the close
-  drop_channel(state);
-  set_task_id(state, x, 0);
+  User& user = state.users[x];
+  ChannelsInUse& channels = state.channels;
+  user.log_offs += 1;
+  add_to(cell(channels.connects, channels.now), 1);  // at the level before the close
+  drop_channel(channels);
+  state.users.set_task(x, 0);
   if (!start_held(user)) return;
-  set_offline_mark(state, e.time);
+  set_offline_mark(state.off_line, e.time);
   float d = minutes_since_start(user, e.time);
-  user[connect_minutes] += d;
-  add_to(cell(state.PCTIM, e.port, e.channel), d);
-  add_to(cell(state.SIMTIM, state.SIMCH), d);
-  clear_start(user);
+  user.connect_minutes += d;
+  add_to(cell(state.port_minutes, e.port, e.channel), d);
+  add_to(cell(channels.minutes, channels.now), d);
+  user.start = {};
 }
 
 // Every slot that holds the task of a connect is logged off, in slot order.
 void close_task_holders(AnalysisState& state, int task, const LinkEvent& e) {
   if (task != 0) {
     // A close frees the task, so the first holder left is the next in order.
-    for (int x; (x = find_user_by_task(state, task)) != 0;)
+    for (int x; (x = state.users.first_holding(task)) != 0;)
       close_at(state, x, e);
     return;
   }
   // Task 0 is also "no task": a close leaves the slot holding it.
-  for (int x = 1; x <= state.NUSERS; ++x)
-    if (state.USER[x][task_id] == 0) close_at(state, x, e);
+  for (int x = 1; x <= state.users.last_slot(); ++x)
+    if (state.users[x].task() == 0) close_at(state, x, e);
 }
 
 void report_over_twelve(ErrorOutput& out, float level, long lines_read) {
@@ -85,55 +82,46 @@ void on_connect(LineContext& ctx) {
   AnalysisState& state = ctx.state;
   const LinkEvent e = link_event(ctx.line, 29);
   const int task = task_code(ctx.line);
-  state.TASKID = static_cast<float>(task);
   close_task_holders(state, task, e);
 
-  state.CALL_S.assign(extract_callsign(ctx.line));
-  if (!callsign_valid(state.CALL_S)) {
+  const std::string_view call = extract_callsign(ctx.line);
+  if (!callsign_valid(call)) {
     report_line_error(ctx.errors, "CONN: INVALID CALLSIGN", 11, 0, ctx.lines_read, ctx.line);
     return;
   }
-  int x = find_or_add_user(state, state.CALL_S);
+  const int x = state.users.find_or_add(call);
   if (x == 0) {
     report_line_error(ctx.errors, "USER TABLE FULL IN LINE", 11, 0, ctx.lines_read, ctx.line);
     return;
   }
-  UserRecord& user = state.USER[x];
-  set_task_id(state, x, state.TASKID);
-  if (index_in(e.port, 8)) user[port_field(static_cast<int>(e.port))] += 1;
-  user[conn_day] = e.time.day;
-  user[conn_hour] = e.time.hour;
-  user[conn_minute] = e.time.minute;
-  state.open_port[x] = e.port;
-  state.open_channel[x] = e.channel;
+  User& user = state.users[x];
+  state.users.set_task(x, task);
+  if (index_in(e.port, 8)) user.connects_by_port[static_cast<std::size_t>(e.port)] += 1;
+  user.start = {e.time.day, e.time.hour, e.time.minute, e.port, e.channel};
 
-  add_to(cell(state.CONN, e.time.day, e.time.hour), 1);
-  add_to(cell(state.PCCON, e.port, e.channel), 1);
-  state.SIMCH += 1;
-  if (state.SIMCH > kMostChannels) {
-    report_over_twelve(ctx.errors, state.SIMCH, ctx.lines_read);
+  add_to(cell(state.connects, e.time.day, e.time.hour), 1);
+  add_to(cell(state.port_connects, e.port, e.channel), 1);
+  ChannelsInUse& channels = state.channels;
+  channels.now += 1;
+  if (channels.now > kMostChannels) {
+    report_over_twelve(ctx.errors, channels.now, ctx.lines_read);
     return;
   }
-  add_to(cell(state.SIMCNT, state.SIMCH), 1);
+  add_to(cell(channels.connects, channels.now), 1);
 }
 
 void on_disconnect(LineContext& ctx) {
-  AnalysisState& state = ctx.state;
-  const int task = task_code(ctx.line);
-  state.TASKID = static_cast<float>(task);
-  int x = find_user_by_task(state, task);
+  const int x = ctx.state.users.first_holding(task_code(ctx.line));
   if (x == 0) {
     report_line_error(ctx.errors, "DISC W/O CONN IN LINE", 13, 0, ctx.lines_read, ctx.line);
     return;
   }
-  close_at(state, x, link_event(ctx.line, 29));
+  close_at(ctx.state, x, link_event(ctx.line, 29));
 }
 
 void on_link_failure(LineContext& ctx) {
   AnalysisState& state = ctx.state;
-  const int task = task_code(ctx.line);
-  state.TASKID = static_cast<float>(task);
-  int x = find_user_by_task(state, task);
+  const int x = state.users.first_holding(task_code(ctx.line));
   if (x == 0) {
     // The printer's text has a digit zero where the screen's has a letter O.
     std::string_view message =
@@ -141,27 +129,28 @@ void on_link_failure(LineContext& ctx) {
     report_line_error(ctx.errors, message, 14, 0, ctx.lines_read, ctx.line);
     return;
   }
-  UserRecord& user = state.USER[x];
-  set_task_id(state, x, 0);
-  drop_channel(state);
-  user[link_failures] += 1;
+  User& user = state.users[x];
+  ChannelsInUse& channels = state.channels;
+  state.users.set_task(x, 0);
+  drop_channel(channels);
+  user.link_failures += 1;
   if (!start_held(user)) return;
   const LinkEvent e = link_event(ctx.line, 34);
-  set_offline_mark(state, e.time);
+  set_offline_mark(state.off_line, e.time);
   float d = minutes_since_start(user, e.time);
-  user[connect_minutes] += d;
-  add_to(cell(state.PCTIM, e.port, e.channel), d);
-  add_to(cell(state.SIMTIM, state.SIMCH), d);  // both at the level after the drop
-  add_to(cell(state.SIMCNT, state.SIMCH), 1);
-  clear_start(user);
+  user.connect_minutes += d;
+  add_to(cell(state.port_minutes, e.port, e.channel), d);
+  add_to(cell(channels.minutes, channels.now), d);  // both at the level after the drop
+  add_to(cell(channels.connects, channels.now), 1);
+  user.start = {};
 }
 
 void on_end(LineContext& ctx) {
   AnalysisState& state = ctx.state;
-  set_offline_mark(state, line_time(ctx.line));
-  state.SIMCH = 0;
-  for (int x = 5; x <= state.NUSERS; ++x)
-    state.USER[x][log_offs] += 1;
+  set_offline_mark(state.off_line, line_time(ctx.line));
+  state.channels.now = 0;
+  for (int x = UserTable::kPseudoUsers; x <= state.users.last_slot(); ++x)
+    state.users[x].log_offs += 1;
 }
 
 void on_begin(LineContext& ctx) {
@@ -170,16 +159,17 @@ void on_begin(LineContext& ctx) {
   ctx.dates = {field_value(ctx.line, 1, 2), field_value(ctx.line, 3, 4), t.day, t.hour, t.minute};
   // Connections still open are dropped without a log-off; the pseudo-users
   // keep their tasks.
-  for (int x = 5; x <= state.NUSERS; ++x) {
-    set_task_id(state, x, 0);
-    clear_start(state.USER[x]);
+  for (int x = UserTable::kPseudoUsers; x <= state.users.last_slot(); ++x) {
+    state.users.set_task(x, 0);
+    state.users[x].start = {};
   }
-  if (state.LDAY == 0 && state.LHOUR == 0 && state.LMIN == 0) return;
-  state.OFFMIN += minute_of_month(t.day, t.hour, t.minute) -
-                  minute_of_month(state.LDAY, state.LHOUR, state.LMIN);
-  state.OFFCNT += 1;
-  state.LDAY = state.LHOUR = state.LMIN = 0;
-  state.SIMCH = 0;
+  OffLine& off = state.off_line;
+  if (off.day == 0 && off.hour == 0 && off.minute == 0) return;
+  off.minutes +=
+      minute_of_month(t.day, t.hour, t.minute) - minute_of_month(off.day, off.hour, off.minute);
+  off.times += 1;
+  off.day = off.hour = off.minute = 0;
+  state.channels.now = 0;
 }
 
 }  // namespace pakstat

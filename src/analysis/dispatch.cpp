@@ -30,17 +30,14 @@ bool follow_fixed_text(LineContext& ctx, unsigned char c13, unsigned char c16) {
   if (c13 == 'B' && text_at(line, 13, "BEGIN")) return on_begin(ctx), true;
   if (c13 == 'E' && text_at(line, 13, "END")) return on_end(ctx), true;
   if (c16 == 'C' && text_at(line, 16, "CONNECT REQUEST")) return true;
-  if (const int kind = transfer_kind(line)) {
-    ctx.state.XFER = kind;
-    return decode_file_transfer(ctx, kind), true;
-  }
+  if (const int kind = transfer_kind(line)) return decode_file_transfer(ctx, kind), true;
   if (c16 == 'F' && text_at(line, 16, "FRAME REJECT")) return true;
   return false;
 }
 
 void report_corrupted(LineContext& ctx) {
   report_line_error(ctx.errors, "DATA CORRUPTED IN LINE", 10, 0, ctx.lines_read, ctx.line);
-  ctx.state.SIMCH = 0;
+  ctx.state.channels.now = 0;
 }
 
 }  // namespace pakstat

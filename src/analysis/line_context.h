@@ -38,9 +38,8 @@ inline float field_value(std::string_view line, int first, int last) {
   return field_value_slow(line, first, last);
 }
 
-// The task number of the character in column 12, as a whole number; TASKID
-// holds it as a float. A line without a column 12 has no
-// task character; it gets 0, and the dispatch never hands such a line to a
+// The task number of the character in column 12. A line without a column 12
+// has no task character; it gets 0, and the dispatch never hands such a line to a
 // handler that needs its task.
 // Digits and letters come in any order: a table, not a branch.
 inline constexpr std::array<std::int16_t, 256> kTaskOfCharacter = [] {
@@ -57,10 +56,6 @@ inline int task_of_character(unsigned char c) {
 inline int task_code(std::string_view line) {
   if (line.size() < 12) return 0;
   return task_of_character(static_cast<unsigned char>(line[11]));
-}
-
-inline float task_number(std::string_view line) {
-  return static_cast<float>(task_code(line));
 }
 
 }  // namespace pakstat

@@ -6,20 +6,19 @@
 
 #include "analysis/line_context.h"
 #include "analysis/line_errors.h"
-#include "analysis/users.h"
 
 namespace pakstat {
 
 void report_task_error(ErrorOutput& out, float task, std::string_view message, int fg, int bg,
                        long lines_read, std::string_view line);
 
-// The slot holding task (the task of the line in ctx), with TASKID set; 0
-// after reporting `not_found` when no slot holds it.
+// The slot holding task (the task of the line in ctx); 0 after reporting
+// `not_found` when no slot holds it.
 inline int user_of_task(LineContext& ctx, int task, std::string_view not_found, int fg, int bg) {
-  ctx.state.TASKID = static_cast<float>(task);
-  int x = find_user_by_task(ctx.state, task);
+  const int x = ctx.state.users.first_holding(task);
   if (x == 0)
-    report_task_error(ctx.errors, ctx.state.TASKID, not_found, fg, bg, ctx.lines_read, ctx.line);
+    report_task_error(ctx.errors, static_cast<float>(task), not_found, fg, bg, ctx.lines_read,
+                      ctx.line);
   return x;
 }
 

@@ -8,7 +8,6 @@
 #endif
 
 #include "analysis/task_errors.h"
-#include "analysis/users.h"
 
 namespace pakstat {
 
@@ -95,23 +94,23 @@ void report_undecodable(LineContext& ctx, int xfer) {
   report(ctx.errors, error);
 }
 
-// The user field a transfer of kind xfer counts, or -1 when it names no
+// The user's count a transfer of kind xfer adds to, or null when it names no
 // protocol.
-int transfer_counter(std::string_view line, int xfer) {
-  if (xfer == 3) return up_ascii;
-  if (xfer == 4) return down_ascii;
-  const bool up = xfer == 1;
+float* transfer_count(User& user, std::string_view line, int xfer) {
+  if (xfer == 3) return &user.uploads.ascii;
+  if (xfer == 4) return &user.downloads.ascii;
+  ProtocolCounts& counts = xfer == 1 ? user.uploads : user.downloads;
   switch (named_protocol(line)) {
     case Protocol::xmodem:
-      return up ? up_xmodem : down_xmodem;
+      return &counts.xmodem;
     case Protocol::ymodem:
-      return up ? up_ymodem : down_ymodem;
+      return &counts.ymodem;
     case Protocol::yapp:
-      return up ? up_yapp : down_yapp;
+      return &counts.yapp;
     case Protocol::none:
       break;
   }
-  return -1;
+  return nullptr;
 }
 
 }  // namespace
@@ -120,9 +119,9 @@ void decode_file_transfer(LineContext& ctx, int xfer) {
   const int x =
       user_of_line(ctx, kTransferWithoutUser, kTransferWithoutUserFg, kTransferWithoutUserBg);
   if (x == 0) return;
-  const int counter = transfer_counter(ctx.line, xfer);
-  if (counter < 0) return report_undecodable(ctx, xfer);
-  ctx.state.USER[x][counter] += 1;
+  float* count = transfer_count(ctx.state.users[x], ctx.line, xfer);
+  if (!count) return report_undecodable(ctx, xfer);
+  *count += 1;
 }
 
 }  // namespace pakstat

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "analysis/user_index.h"
 #include "console/byte_search.h"
 
 namespace pakstat {
@@ -56,12 +55,35 @@ std::string_view last_word_call(std::string_view line) {
   return word;
 }
 
-// The first slot holding task in slot order, or 0: for when the index cannot
-// answer.
-int searched_task_holder(const AnalysisState& state, float task) {
-  for (int y = 1; y <= state.NUSERS; ++y)
-    if (state.USER[y][task_id] == task) return y;
-  return 0;
+std::uint64_t load_bytes(const char* p, std::size_t n) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, n);
+  return w;
+}
+
+// Every connect line hashes a callsign, nearly always of 3 to 9 bytes: these
+// are read as two words that may overlap, not byte by byte. Only the bucket
+// depends on the hash, never the slot found.
+std::size_t call_hash(std::string_view call, std::size_t buckets) {
+  const char* p = call.data();
+  const std::size_t n = call.size();
+  std::uint64_t a = n;
+  std::uint64_t b = 0;
+  if (n >= 8 && n <= 16) {
+    a ^= load_bytes(p, 8);
+    b = load_bytes(p + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    a ^= load_bytes(p, 4);
+    b = load_bytes(p + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    a ^= static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
+         static_cast<unsigned char>(p[n - 1]) << 16;
+  } else {
+    for (std::size_t i = 0; i < n; ++i)  // longer callsigns: FNV-1a
+      b = (b ^ static_cast<unsigned char>(p[i])) * 0x100000001b3ULL;
+  }
+  const std::uint64_t h = (a * 0x9e3779b97f4a7c15ULL) ^ (b * 0xc2b2ae3d27d4eb4fULL);
+  return static_cast<std::size_t>(h >> 40) & (buckets - 1);
 }
 
 }  // namespace
@@ -81,35 +103,62 @@ bool callsign_valid(std::string_view call) {
   return call.size() <= kLongestCallsign;
 }
 
-int find_or_add_user(AnalysisState& state, std::string_view call) {
-  int x = indexed_slot_of_call(state, call);
-  if (x == 0) {
-    if (state.NUSERS >= kUserSlots - 1) return 0;
-    x = ++state.NUSERS;
-    state.USER_S[x].assign(call);
-    state.USER[x][task_id] = state.TASKID;
-    index_new_slot(state);
+UserTable::UserTable() {
+  static constexpr const char* kBoardTasks[] = {"TASKID#1", "SYSOP", "WAKEUP", "TASKID#4"};
+  for (int slot = 1; slot <= 4; ++slot)
+    users_[slot].callsign_ = kBoardTasks[slot - 1];
+  for (int slot = 1; slot <= kPseudoUsers; ++slot) {
+    const int task = slot <= 4 ? slot : 0;
+    users_[slot].task_ = static_cast<float>(task);
+    hold(slot, task);
+    slot_of_call_[call_bucket(users_[slot].callsign_)] = static_cast<std::int16_t>(slot);
   }
-  state.X = x;
-  return x;
 }
 
-int find_user_by_task_searched(AnalysisState& state, int task) {
-  int x = indexed_task_holder(state, task);
-  if (x < 0) x = searched_task_holder(state, static_cast<float>(task));
-  if (x != 0) state.X = x;
-  return x;
+// The bucket holding the slot of call, or the empty bucket where it would go.
+std::size_t UserTable::call_bucket(std::string_view call) const {
+  std::size_t b = call_hash(call, kCallBuckets);
+  while (slot_of_call_[b] != 0 && users_[slot_of_call_[b]].callsign_ != call)
+    b = (b + 1) & (kCallBuckets - 1);
+  return b;
 }
 
-void set_task_id(AnalysisState& state, int x, float task) {
-  float old_task = state.USER[x][task_id];
+int UserTable::find_or_add(std::string_view call) {
+  const std::size_t b = call_bucket(call);
+  if (slot_of_call_[b] != 0) return slot_of_call_[b];
+  if (last_ >= kLastSlot) return 0;
+  const int slot = ++last_;
+  users_[slot].callsign_.assign(call);
+  slot_of_call_[b] = static_cast<std::int16_t>(slot);
+  hold(slot, 0);
+  return slot;
+}
+
+void UserTable::set_task(int slot, int task) {
+  User& user = users_[slot];
+  const auto old_task = static_cast<int>(user.task_);
   if (old_task == task) return;
-  state.USER[x][task_id] = task;
-  index_task_change(state, x, old_task);
+  release(slot, old_task);
+  user.task_ = static_cast<float>(task);
+  hold(slot, task);
 }
 
-void forget_user_index(AnalysisState& state) {
-  state.user_index.built = false;
+void UserTable::hold(int slot, int task) {
+  const int k = task - kLowestTask;
+  ++holders_[k];
+  if (first_holder_[k] == 0 || slot < first_holder_[k])
+    first_holder_[k] = static_cast<std::int16_t>(slot);
+}
+
+// The slot no longer holds task; the next holder is a later slot.
+void UserTable::release(int slot, int task) {
+  const int k = task - kLowestTask;
+  --holders_[k];
+  if (first_holder_[k] != slot) return;
+  int next = 0;
+  for (int y = slot + 1; holders_[k] != 0 && y <= last_ && next == 0; ++y)
+    if (users_[y].task_ == static_cast<float>(task)) next = y;
+  first_holder_[k] = static_cast<std::int16_t>(next);
 }
 
 }  // namespace pakstat

@@ -44,10 +44,12 @@ std::string base_of(const std::string& name) {
 
 }  // namespace
 
-PosixLiveConsole::PosixLiveConsole(int in_fd, std::function<void(bool)> present)
+PosixLiveConsole::PosixLiveConsole(int in_fd, std::function<void(bool)> present, bool notify)
     : in_fd_(in_fd), present_(std::move(present)) {
 #ifdef __linux__
-  notify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notify) notify_fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+#else
+  (void)notify;
 #endif
   const sigset_t set = drawing_signals();
   signals_blocked_ = sigprocmask(SIG_BLOCK, &set, nullptr) == 0;

@@ -26,11 +26,12 @@ class LiveConsole {
   virtual void present(bool whole) = 0;
 };
 
-// On Linux the log is watched with inotify; where that cannot be had, it is
-// looked at once a second. Keys come from in_fd, read raw.
+// On Linux the log is watched with inotify; where that cannot be had (or
+// `notify` is false), it is looked at once a second. Keys come from in_fd,
+// read raw.
 class PosixLiveConsole : public LiveConsole {
  public:
-  PosixLiveConsole(int in_fd, std::function<void(bool whole)> present);
+  PosixLiveConsole(int in_fd, std::function<void(bool whole)> present, bool notify = true);
   ~PosixLiveConsole() override;
   PosixLiveConsole(const PosixLiveConsole&) = delete;
   PosixLiveConsole& operator=(const PosixLiveConsole&) = delete;

@@ -75,8 +75,8 @@ long size_of(FileSystem& files, const std::string& name) {
 
 Fingerprint fingerprint_of(FileSystem& files, const std::string& name, long end) {
   const std::string context = step_on("Reading", name);
-  OpenFd in{files, files.open(name, O_RDONLY | O_NONBLOCK)};
-  check(in.fd, context);
+  OpenFd in{files, open_board_file(files, name, O_RDONLY, FileUse::change)};
+  if (in.fd < 0) fail_to_open(-in.fd, context);
   return fingerprint_before(files, in.fd, end, context);
 }
 
@@ -111,8 +111,8 @@ bool carry(FileSystem& files, TrimmingRecord& record, std::size_t i) {
   const long size = size_of(files, name);
   if (size <= copied) return true;
   const std::string context = step_on("Reading", name);
-  OpenFd in{files, files.open(name, O_RDONLY | O_NONBLOCK)};
-  check(in.fd, context);
+  OpenFd in{files, open_board_file(files, name, O_RDONLY, FileUse::change)};
+  if (in.fd < 0) fail_to_open(-in.fd, context);
   if (copied > 0 &&
       fingerprint_before(files, in.fd, copied, context) != record.sources[i].fingerprint) {
     record.sources.erase(record.sources.begin() + static_cast<long>(i));
@@ -216,7 +216,7 @@ void finish_half_renames(FileSystem& files, const TrimmingRecord& record) {
   if (!record.sources.empty()) finish(log, record.sources.back().name);
 }
 
-void check_files_to_touch(FileSystem& files, const TrimmingRecord& record) {
+FileInfo check_files_to_touch(FileSystem& files, const TrimmingRecord& record) {
   const std::string& log = record.log_name;
   if (size_of(files, log) < 0) check(-ENOENT, step_on("Trimming", log));
   for (const std::string& name : {std::string(kBackupName), std::string(kNewLogTemp),
@@ -224,6 +224,9 @@ void check_files_to_touch(FileSystem& files, const TrimmingRecord& record) {
     size_of(files, name);
   for (const SourceFile& s : record.sources)
     size_of(files, s.name);
+  FileInfo checked;
+  check(files.name_info(log, checked), step_on("Looking for", log));
+  return checked;
 }
 
 std::vector<std::string> settle_sources(FileSystem& files, TrimmingRecord& record) {

@@ -66,8 +66,9 @@ void let_go_of_old_backup(FileSystem& files, TrimmingRecord& record, long backup
 // the other name could be taken for a file of its own.
 void finish_half_renames(FileSystem& files, const TrimmingRecord& record);
 
-// Every file trimming will touch is a regular file, or nothing is renamed.
-void check_files_to_touch(FileSystem& files, const TrimmingRecord& record);
+// Every file trimming will touch is a regular file of one name, or nothing
+// is renamed. Gives what the log is, to know it again at its rename.
+FileInfo check_files_to_touch(FileSystem& files, const TrimmingRecord& record);
 
 // After a trimming that ended: a source gone, or no longer the file copied,
 // leaves the record; one of ours all of which is in the log and that no one

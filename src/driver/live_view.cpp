@@ -116,7 +116,12 @@ class LiveView : public DayWatch {
       ReadingResult result = read_lines(reading_, *log_, pending_first_);
       pending_first_ = {};
       changed_ = true;
-      if (result.stop != ReadingStop::following_month) return;
+      // The board may end the file with a Ctrl-Z and write on after it:
+      // what follows one is lines of the log, as trimming takes them.
+      if (result.stop != ReadingStop::following_month) {
+        if (log_->resume_after_ctrl_z()) continue;
+        return;
+      }
       begin_month(result.line);
       say(month_name(run_.first_timestamp) + " " + full_year(run_.year_text) +
           " has begun: its figures start here");
@@ -132,7 +137,7 @@ class LiveView : public DayWatch {
   }
 
   void begin_month(std::string_view first) {
-    init_analysis_state(*state_);
+    *state_ = AnalysisState{};
     latest_ = {};
     start_month(run_, first);
     day_start_.mark(*state_, 0);
@@ -156,9 +161,9 @@ class LiveView : public DayWatch {
   void draw() {
     last_draw_ = clock_.seconds();
     changed_ = false;
-    const ReportInput input{setup_.board,      run_.first_timestamp, run_.last_timestamp,
-                            run_.year_text,    run_.lines_read,      run_.dates,
-                            std::string_view{}};
+    const MonthInput input{setup_.board,      run_.first_timestamp, run_.last_timestamp,
+                           run_.year_text,    run_.lines_read,      run_.dates,
+                           std::string_view{}};
     draw_live_screen(page_, {setup_.board, message_},
                      live_figures(input, *state_, day_start_, latest_));
     if (!same_screen(page_, screen_)) screen_.copy_from(page_);

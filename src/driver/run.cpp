@@ -11,8 +11,8 @@
 #include "driver/board_lock.h"
 #include "driver/settings.h"
 #include "driver/trimming.h"
-#include "report/month_exports.h"
 #include "report/report.h"
+#include "web/month_exports.h"
 
 namespace pakstat {
 namespace {
@@ -48,10 +48,12 @@ class Run {
         name_of_its_own(report_file_name(run_.first_timestamp), settings_.log_file_name);
     if (printer_) p_.printer_port.set_title(report_name);
     read_month();
-    ReportInput input{settings_.callsign, run_.first_timestamp, run_.last_timestamp, run_.year_text,
-                      run_.lines_read,    run_.dates,           report_name};
+    const MonthInput input{settings_.callsign, run_.first_timestamp, run_.last_timestamp,
+                           run_.year_text,     run_.lines_read,      run_.dates,
+                           report_name};
+    const Month month = build_month(input, *state_, line_errors_);
     try {
-      report_ = run_monthly_report(screen_, printer_.get(), p_.files, input, *state_);
+      report_ = run_monthly_report(screen_, printer_.get(), p_.files, month);
     } catch (RunFailure& failure) {
       if (failure.what() == std::string_view(kDeviceFault)) failure.add_hint(kPrintingOn);
       throw;
@@ -59,8 +61,7 @@ class Run {
     write_month_exports(
         screen_, p_.files,
         {options_.html, options_.json, export_directory_.get(), options_.html_dir.value_or("")},
-        input, *state_, line_errors_,
-        {settings_.log_file_name, settings_.remove_flag, settings_.printer_suppressed},
+        month, {settings_.log_file_name, settings_.remove_flag, settings_.printer_suppressed},
         p_.clock.now());
     if (settings_.removing()) {
       // What followed a Ctrl-Z goes to the new log.
@@ -77,7 +78,6 @@ class Run {
  private:
   void start_up() {
     clear_screen(screen_);
-    init_analysis_state(*state_);
     clear_screen(screen_);
     set_colour(screen_, 14, 0);
     centre_line(screen_, "LOG FILE ANALYZER");
@@ -132,7 +132,7 @@ class Run {
     if (settings_.printing_suppressed()) move_cursor(screen_, row, column);
 
     Sink& errors = printer_ ? static_cast<Sink&>(*printer_) : screen_;
-    centre_line(errors, "LOG FILE ERRORS");
+    centre_line(errors, labels::kLineErrorsTitle);
     centre_line(errors, "---------------");
     end_line(errors);
   }

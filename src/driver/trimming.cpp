@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "console/file_written_aside.h"
 #include "driver/board_files.h"
 #include "driver/month_copy.h"
 #include "driver/run.h"
@@ -28,8 +29,9 @@ struct Trimming {
   Screen& screen;
   FileSystem& files;
   TrimmingRecord& record;
-  bool counting;       // the lines of LOG.BAK are counted on the screen
-  long backup_copied;  // the bytes of LOG.BAK the month and the new log were copied from
+  bool counting;         // the lines of LOG.BAK are counted on the screen
+  FileInfo checked_log;  // the log as checked before anything was changed
+  long backup_copied;    // the bytes of LOG.BAK the month and the new log were copied from
 };
 
 bool make_room_for_backup(Trimming& t);
@@ -115,17 +117,23 @@ void record_split(Trimming& t) {
   t.record.new_log = 0;
 }
 
-// The rename never replaces a file.
+// The rename never replaces a file, and what is renamed is the file
+// checked: one put in its place since is not.
 bool rename_log_to_backup(Trimming& t) {
   const std::string& log = t.record.log_name;
-  int r = t.files.rename_no_replace(log, kBackupName);
-  if (r < 0) {
+  FileInfo there;
+  int r = t.files.name_info(log, there);
+  const bool replaced =
+      r == 0 && (!there.same_file(t.checked_log) || there.links > 1 || !there.regular);
+  if (r == 0 && !replaced) r = t.files.rename_no_replace(log, kBackupName);
+  if (r < 0 || replaced) {
     try {
       t.record.phase = Recorded::done;
       record_then(t.files, t.record);
     } catch (const RunFailure&) {
       // The next run finds the log untouched all the same.
     }
+    if (replaced) throw RunFailure(kFileReplaced, {}, renaming(log, kBackupName));
     check(r, renaming(log, kBackupName));
   }
   sync_directory(t.files, renaming(log, kBackupName));
@@ -233,15 +241,14 @@ void trim_log(Screen& screen, FileSystem& files, const std::string& log_name) {
   TrimmingRecord record;
   take_record(files, record, log_name);
   record.log_name = log_name;
-  check_files_to_touch(files, record);
-  Trimming t{screen, files, record, true, 0};
+  Trimming t{screen, files, record, true, check_files_to_touch(files, record), 0};
   run_phases(t, Phase::make_room);
 }
 
 bool finish_interrupted_trimming(Screen& screen, FileSystem& files) {
   TrimmingRecord record;
   if (!take_record(files, record, settings_log(files))) return false;
-  Trimming t{screen, files, record, false, 0};
+  Trimming t{screen, files, record, false, {}, 0};
   if (record.phase == Recorded::done) {
     settle(t);
     return false;

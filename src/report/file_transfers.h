@@ -1,12 +1,11 @@
 // Transfers per user by direction and protocol, with column and grand totals.
 #pragma once
 
-#include "analysis/state.h"
 #include "console/sink.h"
+#include "month/month.h"
 
 namespace pakstat {
 
-// Fills XFTOT afresh: 1-8 the column totals, 9 the grand total.
-void print_file_transfers(Sink& sink, AnalysisState& state);
+void print_file_transfers(Sink& sink, const Month& month);
 
 }  // namespace pakstat

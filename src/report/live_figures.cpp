@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "analysis/line_context.h"
-#include "report/month_figures.h"
 
 namespace pakstat {
 namespace {
 
 constexpr int kLeaders = 5;
+constexpr int kFirstRealSlot = UserTable::kPseudoUsers + 1;
 
-PeriodFigures month_totals(const MonthFigures& f, long line_errors) {
+PeriodFigures month_totals(const Month& f, long line_errors) {
   PeriodFigures p;
   p.connects = f.connects.total;
   p.users = f.users;
-  p.connect_minutes = f.connect_minutes;
-  p.messages = f.msgs_handled;
+  p.connect_minutes = f.sums.connect_time.minutes;
+  p.messages = f.sums.messages.handled;
   p.forwards = f.forwards.total;
   p.files = f.transfers_total;
   p.off_line_minutes = f.off_line_minutes;
@@ -36,11 +36,11 @@ PeriodFigures day_totals(const AnalysisState& state, int day, const PeriodFigure
                          const DayStart& start) {
   PeriodFigures p;
   if (day >= 1 && day <= 31) {
-    p.connects = row_total(state.CONN[day]);
-    p.forwards = row_total(state.FWDS[day]);
+    p.connects = row_total(state.connects[day]);
+    p.forwards = row_total(state.forwards[day]);
   }
-  for (int u = kFirstRealSlot; u <= state.NUSERS; ++u)
-    if (user_connects(state.USER[u]) > start.connects[u]) p.users += 1;
+  for (int u = kFirstRealSlot; u <= state.users.last_slot(); ++u)
+    if (user_connects(state.users[u]) > start.connects[u]) p.users += 1;
   p.connect_minutes = month.connect_minutes - start.totals.connect_minutes;
   p.messages = month.messages - start.totals.messages;
   p.files = month.files - start.totals.files;
@@ -49,31 +49,30 @@ PeriodFigures day_totals(const AnalysisState& state, int day, const PeriodFigure
   return p;
 }
 
-bool connection_open(const UserRecord& user) {
-  return user[task_id] != 0 &&
-         (user[conn_day] != 0 || user[conn_hour] != 0 || user[conn_minute] != 0);
+bool connection_open(const User& user) {
+  return user.task() != 0 &&
+         (user.start.day != 0 || user.start.hour != 0 || user.start.minute != 0);
 }
 
 }  // namespace
 
-float user_connects(const UserRecord& user) {
+float user_connects(const User& user) {
   float sum = 0;
-  for (int port = 0; port < 8; ++port)
-    sum += user[port_field(port)];
+  for (float connects : user.connects_by_port)
+    sum += connects;
   return sum;
 }
 
 void DayStart::mark(const AnalysisState& state, long line_errors) {
-  ReportInput none;
-  totals = month_totals(month_figures(none, state), line_errors);
+  totals = month_totals(build_month({}, state), line_errors);
   connects.fill(0);
-  for (int u = kFirstRealSlot; u <= state.NUSERS; ++u)
-    connects[u] = user_connects(state.USER[u]);
+  for (int u = kFirstRealSlot; u <= state.users.last_slot(); ++u)
+    connects[u] = user_connects(state.users[u]);
 }
 
-LiveFigures live_figures(const ReportInput& input, const AnalysisState& state,
+LiveFigures live_figures(const MonthInput& input, const AnalysisState& state,
                          const DayStart& day_start, const ErrorOutput::Latest& errors) {
-  const MonthFigures month = month_figures(input, state);
+  const Month month = build_month(input, state);
   LiveFigures f;
   f.month_heading = month.month_name + " " + month.year_heading;
   f.last_timestamp = std::string(input.last_timestamp);
@@ -87,31 +86,31 @@ LiveFigures live_figures(const ReportInput& input, const AnalysisState& state,
   f.month_by_hour = month.connects.hour_totals;
   if (f.day != 0)
     for (int h = 0; h < 24; ++h)
-      f.today_by_hour[h] = state.CONN[f.day][h];
+      f.today_by_hour[h] = state.connects[f.day][h];
 
   const float now = minute_of_month(day, field_value(last, 8, 9), field_value(last, 10, 11));
-  for (int u = kFirstRealSlot; u <= state.NUSERS; ++u) {
-    const UserRecord& user = state.USER[u];
+  for (int u = kFirstRealSlot; u <= state.users.last_slot(); ++u) {
+    const User& user = state.users[u];
     if (!connection_open(user)) continue;
-    f.on_now.push_back({state.USER_S[u], state.open_port[u], state.open_channel[u], user[conn_hour],
-                        user[conn_minute],
-                        now - minute_of_month(user[conn_day], user[conn_hour], user[conn_minute])});
+    const ConnectionStart& start = user.start;
+    f.on_now.push_back({user.callsign(), start.port, start.channel, start.hour, start.minute,
+                        now - minute_of_month(start.day, start.hour, start.minute)});
   }
-  f.channels_now = state.SIMCH;
-  for (int level = kSimultaneousLevels; level >= 1; --level)
-    if (month.simultaneous_connects[level] > 0) {
+  f.channels_now = state.channels.now;
+  for (int level = labels::kLevels; level >= 1; --level)
+    if (month.level_connects[level] > 0) {
       f.channels_most = static_cast<float>(level);
       break;
     }
 
   std::vector<int> slots;
-  for (int u = kFirstRealSlot; u <= state.NUSERS; ++u)
-    if (state.USER[u][connect_minutes] > 0) slots.push_back(u);
+  for (int u = kFirstRealSlot; u <= state.users.last_slot(); ++u)
+    if (state.users[u].connect_minutes > 0) slots.push_back(u);
   std::stable_sort(slots.begin(), slots.end(), [&](int a, int b) {
-    return state.USER[a][connect_minutes] > state.USER[b][connect_minutes];
+    return state.users[a].connect_minutes > state.users[b].connect_minutes;
   });
   for (std::size_t i = 0; i < slots.size() && i < kLeaders; ++i)
-    f.leaders.push_back({state.USER_S[slots[i]], state.USER[slots[i]][connect_minutes]});
+    f.leaders.push_back({state.users[slots[i]].callsign(), state.users[slots[i]].connect_minutes});
   if (errors.count > 0) f.last_error = errors.error;
   return f;
 }

@@ -11,7 +11,7 @@
 
 #include "analysis/line_errors.h"
 #include "analysis/state.h"
-#include "report/report.h"
+#include "month/month.h"
 
 namespace pakstat {
 
@@ -65,13 +65,13 @@ class DayStart {
   void mark(const AnalysisState& state, long line_errors);
 
   PeriodFigures totals;
-  std::array<float, kUserSlots> connects{};  // of each user slot
+  std::array<float, UserTable::kLastSlot + 1> connects{};  // of each user slot
 };
 
 // The user's connects on every port.
-float user_connects(const UserRecord& user);
+float user_connects(const User& user);
 
-LiveFigures live_figures(const ReportInput& input, const AnalysisState& state,
+LiveFigures live_figures(const MonthInput& input, const AnalysisState& state,
                          const DayStart& day_start, const ErrorOutput::Latest& errors);
 
 }  // namespace pakstat

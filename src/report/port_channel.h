@@ -2,11 +2,11 @@
 // 1 to 12 channels were in use at once.
 #pragma once
 
-#include "analysis/state.h"
 #include "console/sink.h"
+#include "month/month.h"
 
 namespace pakstat {
 
-void print_port_channel_activity(Sink& sink, const AnalysisState& state);
+void print_port_channel_activity(Sink& sink, const Month& month);
 
 }  // namespace pakstat

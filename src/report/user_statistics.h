@@ -1,11 +1,11 @@
 // The last page: one row of figures for every slot of the user table.
 #pragma once
 
-#include "analysis/state.h"
 #include "console/sink.h"
+#include "month/month.h"
 
 namespace pakstat {
 
-void print_user_statistics(Sink& sink, const AnalysisState& state);
+void print_user_statistics(Sink& sink, const Month& month);
 
 }  // namespace pakstat

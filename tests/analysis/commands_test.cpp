@@ -11,37 +11,72 @@ using testing::command_line;
 using testing::Harness;
 using testing::total;
 
-// The one field a command of task 2 (the pseudo-user SYSOP) changed, or -1
-// when none did; -2 when several did.
-int field_counted(const Harness& h) {
-  int changed = -1;
-  for (int f = 0; f < kUserFields; ++f) {
-    const float before = f == task_id ? 2 : 0;
-    if (h.user(2)[f] == before) continue;
-    if (h.user(2)[f] != before + 1 || changed != -1) return -2;
-    changed = f;
+// The one count a command of task 2 (the pseudo-user SYSOP) changed, by
+// name: "none" when none did, "several" when more did.
+std::string count_changed(const Harness& h) {
+  const User& u = h.user(2);
+  const std::pair<const char*, float> counts[] = {
+      {"read", u.messages.read},
+      {"killed", u.messages.killed},
+      {"sent_untagged", u.messages.sent_untagged},
+      {"sent_private", u.messages.sent_private},
+      {"sent_nts", u.messages.sent_nts},
+      {"sent_bulletin", u.messages.sent_bulletin},
+      {"forwarded", u.messages.forwarded},
+      {"up_ascii", u.uploads.ascii},
+      {"down_ascii", u.downloads.ascii},
+      {"other", u.connect_minutes + u.log_offs + u.link_failures + u.uploads.xmodem +
+                    u.uploads.ymodem + u.uploads.yapp + u.downloads.xmodem + u.downloads.ymodem +
+                    u.downloads.yapp + u.start.day + u.start.hour + u.start.minute},
+  };
+  std::string changed = "none";
+  for (const auto& [name, value] : counts) {
+    if (value == 0) continue;
+    if (value != 1 || changed != "none") return "several";
+    changed = name;
   }
+  for (float connects : u.connects_by_port)
+    if (connects != 0) return "several";
+  if (u.task() != 2) return "several";
   return changed;
 }
 
 TEST(DecodeCommand, CountsTheCommandAfterTheFirstColon) {
   struct Case {
     const char* command;
-    int field;
+    const char* count;
   };
   const Case cases[] = {
-      {"SP 123", msgs_sent_sp}, {"sp", msgs_sent_sp}, {"Sp", msgs_sent_s},   {"sP", msgs_sent_s},
-      {"SB ALL", msgs_sent_sb}, {"sb", msgs_sent_sb}, {"ST", msgs_sent_st},  {"st", msgs_sent_st},
-      {"S QX1A", msgs_sent_s},  {"Sx", msgs_sent_s},  {"s", msgs_sent_s},    {"Sb", msgs_sent_s},
-      {"R 12", msgs_read},      {"r", msgs_read},     {"K 12", msgs_killed}, {"k", msgs_killed},
-      {":", msgs_killed},       {"::", msgs_killed},  {"F", msgs_forwarded}, {"f", msgs_forwarded},
-      {"D FILE", down_ascii},   {"d", down_ascii},    {"U FILE", up_ascii},  {"u", up_ascii},
-      {"R:K", msgs_read},
+      {"SP 123", "sent_private"},
+      {"sp", "sent_private"},
+      {"Sp", "sent_untagged"},
+      {"sP", "sent_untagged"},
+      {"SB ALL", "sent_bulletin"},
+      {"sb", "sent_bulletin"},
+      {"ST", "sent_nts"},
+      {"st", "sent_nts"},
+      {"S QX1A", "sent_untagged"},
+      {"Sx", "sent_untagged"},
+      {"s", "sent_untagged"},
+      {"Sb", "sent_untagged"},
+      {"R 12", "read"},
+      {"r", "read"},
+      {"K 12", "killed"},
+      {"k", "killed"},
+      {":", "killed"},
+      {"::", "killed"},
+      {"F", "forwarded"},
+      {"f", "forwarded"},
+      {"D FILE", "down_ascii"},
+      {"d", "down_ascii"},
+      {"U FILE", "up_ascii"},
+      {"u", "up_ascii"},
+      {"R:K", "read"},
   };
   for (const Case& c : cases) {
     Harness h;
     h.feed(command_line(3, 10, '2', c.command));
-    EXPECT_EQ(field_counted(h), c.field) << '"' << c.command << '"';
+    EXPECT_EQ(count_changed(h), c.count) << '"' << c.command << '"';
     EXPECT_EQ(h.printed(), "") << '"' << c.command << '"';
   }
 }
@@ -52,7 +87,7 @@ TEST(DecodeCommand, ReportsAnUnknownCommandAndCountsNothing) {
   for (auto [command, shown] : cases) {
     Harness h;
     h.feed(command_line(3, 10, '2', command));
-    EXPECT_EQ(field_counted(h), -1) << '"' << command << '"';
+    EXPECT_EQ(count_changed(h), "none") << '"' << command << '"';
     EXPECT_EQ(h.printed(),
               std::string("FUNCTION ERROR IN LINE 1 WAS UNABLE TO DECODE=") + shown + "\r\n");
   }
@@ -62,9 +97,9 @@ TEST(DecodeCommand, CountsAForwardAlsoAtTheDayAndHourOfTheLine) {
   Harness h;
   h.feed(command_line(12, 23, '2', "F"));
   h.feed(command_line(12, 23, '2', "f"));
-  EXPECT_EQ(h.user(2)[msgs_forwarded], 2);
-  EXPECT_EQ(h.state.FWDS[12][23], 2);
-  EXPECT_EQ(total(h.state.FWDS), 2);
+  EXPECT_EQ(h.user(2).messages.forwarded, 2);
+  EXPECT_EQ(h.state.forwards[12][23], 2);
+  EXPECT_EQ(total(h.state.forwards), 2);
 }
 
 TEST(DecodeCommand, DropsAForwardTimeOutsideTheTableButCountsTheForward) {
@@ -78,18 +113,18 @@ TEST(DecodeCommand, DropsAForwardTimeOutsideTheTableButCountsTheForward) {
   h.feed(
       "9203-1 1030"
       "2   QX1A:F");  // day -1
-  EXPECT_EQ(h.user(2)[msgs_forwarded], 3);
-  EXPECT_EQ(total(h.state.FWDS), 0);
-  EXPECT_EQ(total(h.state.CONN), 0);
+  EXPECT_EQ(h.user(2).messages.forwarded, 3);
+  EXPECT_EQ(total(h.state.forwards), 0);
+  EXPECT_EQ(total(h.state.connects), 0);
 }
 
 TEST(DecodeCommand, ReportsATaskThatNoSlotHoldsAndCreatesNoUser) {
   Harness h;
   h.feed(command_line(3, 10, '7', "R"));
   EXPECT_EQ(h.printed(), "TASKID 7 NOT FOUND IN LINE 1 920303 10307   QX1A:R\r\n");
-  EXPECT_EQ(h.state.NUSERS, 5);
+  EXPECT_EQ(h.state.users.last_slot(), 5);
   for (int slot = 1; slot <= 5; ++slot)
-    EXPECT_EQ(h.user(slot)[msgs_read], 0);
+    EXPECT_EQ(h.user(slot).messages.read, 0);
 }
 
 TEST(CommandText, IsShortAtTheEndOfTheLine) {

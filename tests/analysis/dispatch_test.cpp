@@ -31,9 +31,24 @@ TEST(TaskNumber, ConvertsEveryCharacterOfColumn12) {
   for (auto [c, task] : cases) {
     std::string line = "920303 1015";
     line += static_cast<char>(c);
-    EXPECT_EQ(task_number(line + "   QX1A:R"), task) << int(c);
+    EXPECT_EQ(task_code(line + "   QX1A:R"), task) << int(c);
   }
-  EXPECT_EQ(task_number("920303 1015"), 0);  // no column 12
+  EXPECT_EQ(task_code("920303 1015"), 0);  // no column 12
+}
+
+// The kind of a transfer line, told by what it counts for a user holding
+// its task: 1 and 2 by protocol up and down, 3 and 4 ASCII up and down.
+std::string transfer_kind_counted(std::string_view line) {
+  Harness h;
+  std::string held(line);
+  held[11] = '2';  // the pseudo-user SYSOP
+  h.feed(held);
+  const User& u = h.user(2);
+  if (u.uploads.ascii != 0) return "3";
+  if (u.downloads.ascii != 0) return "4";
+  if (u.uploads.xmodem + u.uploads.ymodem + u.uploads.yapp != 0) return "1";
+  if (u.downloads.xmodem + u.downloads.ymodem + u.downloads.yapp != 0) return "2";
+  return "none";
 }
 
 // What a line did to a fresh state. Lines use task "Z" (35), which no slot
@@ -47,12 +62,12 @@ std::string outcome(std::string_view line) {
   if (has("DISC W/O CONN IN LINE")) return "disconnect";
   if (has("LNKFL W/0 CONN IN LINE")) return "link failure";
   if (has("NOT FOUND IN LINE")) return "command";
-  if (has("NOT FOUND (FILE TRANSFER)")) return "transfer " + std::to_string(h.state.XFER);
+  if (has("NOT FOUND (FILE TRANSFER)")) return "transfer " + transfer_kind_counted(line);
   if (!p.empty()) return "unexpected: " + p;
-  if (h.state.NUSERS == 6 && h.state.SIMCH == 1) return "connect";
+  if (h.state.users.last_slot() == 6 && h.state.channels.now == 1) return "connect";
   if (h.dates.year == 92) return "begin";
-  if (h.state.LDAY == 3) return "end";
-  if (h.state.NUSERS == 5 && h.dates.year == 0 && h.state.LDAY == 0 && h.state.XFER == 0)
+  if (h.state.off_line.day == 3) return "end";
+  if (h.state.users.last_slot() == 5 && h.dates.year == 0 && h.state.off_line.day == 0)
     return "ignored";
   return "unexpected state";
 }
@@ -102,17 +117,17 @@ TEST(DispatchLine, TestsTheColumnsInTheirOrder) {
 TEST(DispatchLine, ACorruptedLineClearsTheSimultaneousLevel) {
   Harness h;
   h.feed("920303 10157 B2CONNECTED to QX1A");
-  ASSERT_EQ(h.state.SIMCH, 1);
+  ASSERT_EQ(h.state.channels.now, 1);
   h.feed("garbage");
-  EXPECT_EQ(h.state.SIMCH, 0);
-  EXPECT_EQ(h.state.USER[6][task_id], 7);  // nothing else changes
+  EXPECT_EQ(h.state.channels.now, 0);
+  EXPECT_EQ(h.state.users[6].task(), 7);  // nothing else changes
 }
 
-TEST(DispatchLine, SetsTheTransferKindBeforeTheDecoderRuns) {
+TEST(DispatchLine, HandsATransferItsKind) {
   Harness h;
   h.feed("920303 10152D  QX1A");  // task 2: the pseudo-user SYSOP
-  EXPECT_EQ(h.state.XFER, 3);
-  EXPECT_EQ(h.state.USER[2][up_ascii], 1);
+  EXPECT_EQ(h.state.users[2].uploads.ascii, 1);
+  EXPECT_EQ(h.state.users[2].downloads.ascii, 0);
 }
 
 }  // namespace

@@ -12,9 +12,7 @@
 namespace pakstat::testing {
 
 struct Harness {
-  explicit Harness(bool printing = true) : errors{screen, printing ? &printer : nullptr} {
-    init_analysis_state(state);
-  }
+  explicit Harness(bool printing = true) : errors{screen, printing ? &printer : nullptr} {}
 
   void feed(std::string_view line) {
     LineContext ctx{state, dates, errors, ++lines_read, line};
@@ -22,7 +20,7 @@ struct Harness {
   }
 
   const std::string& printed() const { return printed_bytes.bytes(); }
-  const UserRecord& user(int slot) const { return state.USER[slot]; }
+  const User& user(int slot) const { return state.users[slot]; }
 
   AnalysisState state;
   DateFields dates;

@@ -15,8 +15,8 @@ using testing::Harness;
 using testing::total;
 
 int first_slot_holding(const AnalysisState& s, float task) {
-  for (int x = 1; x <= s.NUSERS; ++x)
-    if (s.USER[x][task_id] == task) return x;
+  for (int x = 1; x <= s.users.last_slot(); ++x)
+    if (s.users[x].task() == task) return x;
   return 0;
 }
 
@@ -47,17 +47,17 @@ TEST(Robustness, EveryTaskCharacterOnEveryKindOfLine) {
       if (line.back() == 'C' || line.back() == 'P') line += std::to_string(c);
       h.feed(line);
     }
-    ASSERT_LE(h.state.NUSERS, 300);
+    ASSERT_LE(h.state.users.last_slot(), 300);
     for (int t = 0; t < 256; ++t) {
-      const float task = task_number(std::string("920303 1015") + static_cast<char>(t));
-      ASSERT_EQ(find_user_by_task(h.state, task), first_slot_holding(h.state, task))
+      const int task = task_code(std::string("920303 1015") + static_cast<char>(t));
+      ASSERT_EQ(h.state.users.first_holding(task),
+                first_slot_holding(h.state, static_cast<float>(task)))
           << "after character " << c << ", task character " << t;
     }
   }
-  EXPECT_EQ(h.state.NUSERS, 300);
+  EXPECT_EQ(h.state.users.last_slot(), 300);
   EXPECT_NE(h.printed().find("USER TABLE FULL IN LINE"), std::string::npos);
-  EXPECT_TRUE(std::isfinite(total(h.state.PCTIM)));
-  EXPECT_EQ(total(h.state.CONNH) + total(h.state.FWDH) + total(h.state.XFTOT), 0);
+  EXPECT_TRUE(std::isfinite(total(h.state.port_minutes)));
 }
 
 // Two-character day and hour fields "00" to "99", "-1" and "-9".
@@ -81,15 +81,15 @@ TEST(Robustness, DaysAndHoursOutsideTheTablesAreDropped) {
       const bool in_table = d >= 0 && d <= 31 && hr >= 0 && hr <= 24;
       inside += in_table ? 1 : 0;
       if (in_table) {
-        ASSERT_EQ(h.state.CONN[d][hr], 1) << day << " " << hour;
-        ASSERT_EQ(h.state.FWDS[d][hr], 1) << day << " " << hour;
+        ASSERT_EQ(h.state.connects[d][hr], 1) << day << " " << hour;
+        ASSERT_EQ(h.state.forwards[d][hr], 1) << day << " " << hour;
       }
     }
   }
-  EXPECT_EQ(total(h.state.CONN), inside);
-  EXPECT_EQ(total(h.state.FWDS), inside);
-  EXPECT_EQ(h.user(6)[msgs_forwarded], 102 * 102);
-  EXPECT_EQ(h.user(6)[conn_port0], 102 * 102);
+  EXPECT_EQ(total(h.state.connects), inside);
+  EXPECT_EQ(total(h.state.forwards), inside);
+  EXPECT_EQ(h.user(6).messages.forwarded, 102 * 102);
+  EXPECT_EQ(h.user(6).connects_by_port[0], 102 * 102);
 }
 
 TEST(Robustness, AnyPortAndChannelCharacter) {
@@ -109,13 +109,13 @@ TEST(Robustness, AnyPortAndChannelCharacter) {
       with_user_counter += numbered || (p >= 'A' && p <= 'H') ? 1 : 0;  // "I" is port 8
     }
   }
-  EXPECT_EQ(total(h.state.PCCON), inside);
-  EXPECT_EQ(h.state.CONN[3][10], 256 * 256);
+  EXPECT_EQ(total(h.state.port_connects), inside);
+  EXPECT_EQ(h.state.connects[3][10], 256 * 256);
   float port_counts = 0;
-  for (int port = 0; port < 8; ++port)
-    port_counts += h.user(6)[port_field(port)];
+  for (float connects : h.user(6).connects_by_port)
+    port_counts += connects;
   EXPECT_EQ(port_counts, with_user_counter);
-  EXPECT_EQ(h.state.SIMCH, 1);
+  EXPECT_EQ(h.state.channels.now, 1);
 }
 
 TEST(Robustness, SimultaneousLevelsAboveTwelve) {
@@ -123,14 +123,14 @@ TEST(Robustness, SimultaneousLevelsAboveTwelve) {
   const std::string tasks = "56789ABCDEFGHIJKLMNOPQRSTUVWXYZ";  // 31 tasks
   for (char task : tasks)
     h.feed(std::string("920303 1000") + task + " A1CONNECTED to W" + task);
-  EXPECT_EQ(h.state.SIMCH, 31);
+  EXPECT_EQ(h.state.channels.now, 31);
   for (char task : tasks)
     h.feed(std::string("920303 1010") + task + " A1DISCONNECTED");
-  EXPECT_EQ(h.state.SIMCH, 0);
+  EXPECT_EQ(h.state.channels.now, 0);
   // 12 connects and 12 closes at levels 12 down to 1 have cells.
-  EXPECT_EQ(total(h.state.SIMCNT), 24);
+  EXPECT_EQ(total(h.state.channels.connects), 24);
   // Closes leave levels 30 down to 0; those at 12 and below hold 10 minutes.
-  EXPECT_EQ(total(h.state.SIMTIM), 13 * 10);
+  EXPECT_EQ(total(h.state.channels.minutes), 13 * 10);
 }
 
 }  // namespace

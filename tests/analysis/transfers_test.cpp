@@ -11,6 +11,25 @@ namespace {
 
 using testing::Harness;
 
+// The eight transfer counts of a user, uploads then downloads.
+enum Count {
+  up_ascii,
+  up_xmodem,
+  up_ymodem,
+  up_yapp,
+  down_ascii,
+  down_xmodem,
+  down_ymodem,
+  down_yapp
+};
+
+float transfers_of(const User& u, int which) {
+  const float counts[] = {u.uploads.ascii,    u.uploads.xmodem,  u.uploads.ymodem,
+                          u.uploads.yapp,     u.downloads.ascii, u.downloads.xmodem,
+                          u.downloads.ymodem, u.downloads.yapp};
+  return counts[which];
+}
+
 TEST(DecodeFileTransfer, CountsByDirectionAndTheFirstProtocolNamed) {
   struct Case {
     const char* rest;  // columns 13 on: the marker, then anything
@@ -36,7 +55,7 @@ TEST(DecodeFileTransfer, CountsByDirectionAndTheFirstProtocolNamed) {
     Harness h;
     h.feed(std::string("920303 10152") + c.rest);  // task 2: SYSOP
     for (int f = up_ascii; f <= down_yapp; ++f)
-      EXPECT_EQ(h.user(2)[f], f == c.field ? 1 : 0) << f;
+      EXPECT_EQ(transfers_of(h.user(2), f), f == c.field ? 1 : 0) << f;
     EXPECT_EQ(h.printed().empty(), c.field >= 0);
   }
 }
@@ -72,7 +91,7 @@ TEST(DecodeFileTransfer, FindsTheProtocolAnywhereInLinesOfAnyLength) {
     h.feed(line);
     const int field = plain_protocol_field(line, up);
     for (int f = up_xmodem; f <= down_yapp; ++f)
-      ASSERT_EQ(h.user(2)[f], f == field ? 1 : 0) << f;
+      ASSERT_EQ(transfers_of(h.user(2), f), f == field ? 1 : 0) << f;
     ASSERT_EQ(h.printed().empty(), field >= 0);
   }
 }
@@ -80,11 +99,11 @@ TEST(DecodeFileTransfer, FindsTheProtocolAnywhereInLinesOfAnyLength) {
 TEST(DecodeFileTransfer, CountsForTheSlotHoldingTheTaskNow) {
   Harness h;
   h.feed("920303 10150D  QX1A");  // task 0: the first slot holding no task
-  EXPECT_EQ(h.user(5)[up_ascii], 1);
+  EXPECT_EQ(h.user(5).uploads.ascii, 1);
   h.feed("920303 10152 A1CONNECTED to QX1A");
   h.feed("920303 10202U  QX1A");
-  EXPECT_EQ(h.user(6)[down_ascii], 1);
-  EXPECT_EQ(h.user(2)[down_ascii], 0);
+  EXPECT_EQ(h.user(6).downloads.ascii, 1);
+  EXPECT_EQ(h.user(2).downloads.ascii, 0);
 }
 
 TEST(DecodeFileTransfer, ReportsATaskThatNoSlotHoldsAndCountsNothing) {
@@ -92,8 +111,8 @@ TEST(DecodeFileTransfer, ReportsATaskThatNoSlotHoldsAndCountsNothing) {
   h.feed("920303 10157DB QX1A YAPP");
   EXPECT_EQ(h.printed(), "TASKID 7 NOT FOUND (FILE TRANSFER) 1 \r\n" + std::string(29, ' ') +
                              "920303 10157DB QX1A YAPP\r\n");
-  for (int slot = 1; slot <= h.state.NUSERS; ++slot)
-    EXPECT_EQ(h.user(slot)[up_yapp], 0);
+  for (int slot = 1; slot <= h.state.users.last_slot(); ++slot)
+    EXPECT_EQ(h.user(slot).uploads.yapp, 0);
 }
 
 }  // namespace

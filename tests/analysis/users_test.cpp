@@ -97,42 +97,39 @@ TEST(CallsignValid, AcceptsUpToNineCharactersOfAnyKind) {
 TEST(ConnectCallsign, OfNineCharactersIsCountedAndOfTenIsReported) {
   Harness h;
   h.feed(link_line(3, 10, 0, '7', ' ', '1', "CONNECTED to 1:QY1ABC-12"));
-  EXPECT_EQ(h.state.USER_S[6], "QY1ABC-12");
-  EXPECT_EQ(h.state.CALL_S, "QY1ABC-12");
+  EXPECT_EQ(h.state.users[6].callsign(), "QY1ABC-12");
   EXPECT_EQ(h.printed(), "");
 
   // The ten-character callsign counts nothing, but its task's holder is
   // closed all the same.
   h.feed(link_line(3, 10, 5, '7', ' ', '1', "CONNECTED to 1:KB1ABCD-12"));
   EXPECT_NE(h.printed().find("CONN: INVALID CALLSIGN"), std::string::npos);
-  EXPECT_EQ(h.state.NUSERS, 6);
-  EXPECT_EQ(h.state.CALL_S, "KB1ABCD-12");
-  EXPECT_EQ(h.user(6)[log_offs], 1);
-  EXPECT_EQ(h.user(6)[task_id], 0);
-  EXPECT_EQ(h.state.CONN[3][10], 1);
-  EXPECT_EQ(h.state.SIMCH, 0);
+  EXPECT_EQ(h.state.users.last_slot(), 6);
+  EXPECT_EQ(h.user(6).log_offs, 1);
+  EXPECT_EQ(h.user(6).task(), 0);
+  EXPECT_EQ(h.state.connects[3][10], 1);
+  EXPECT_EQ(h.state.channels.now, 0);
 
   // A port-letter line with "via" and no colon has a long callsign.
   h.feed(link_line(3, 10, 9, '8', 'A', '1', "CONNECTED to QX1A via QY1AB"));
-  EXPECT_EQ(h.state.NUSERS, 6);
+  EXPECT_EQ(h.state.users.last_slot(), 6);
   // So has a line with no blank to cut at.
   h.feed("920303X10157ABCONNECTED:QX1A");
-  EXPECT_EQ(h.state.NUSERS, 6);
+  EXPECT_EQ(h.state.users.last_slot(), 6);
 }
 
 TEST(FindOrAddUser, AppendsNewCallsignsAndFindsKnownOnes) {
   Harness h;
-  h.state.TASKID = 9;
-  EXPECT_EQ(find_or_add_user(h.state, "QX1A"), 6);
-  EXPECT_EQ(h.state.USER[6][task_id], 9);
-  EXPECT_EQ(find_or_add_user(h.state, "QY1AB"), 7);
-  EXPECT_EQ(find_or_add_user(h.state, "QX1A"), 6);
-  EXPECT_EQ(h.state.X, 6);
-  EXPECT_EQ(find_or_add_user(h.state, "w1aw"), 8);  // case matters
-  EXPECT_EQ(find_or_add_user(h.state, "SYSOP"), 2);
-  EXPECT_EQ(find_or_add_user(h.state, "TASKID#4"), 4);
-  EXPECT_EQ(find_or_add_user(h.state, ""), 5);
-  EXPECT_EQ(h.state.NUSERS, 8);
+  EXPECT_EQ(h.state.users.find_or_add("QX1A"), 6);
+  EXPECT_EQ(h.state.users[6].callsign(), "QX1A");
+  EXPECT_EQ(h.state.users[6].task(), 0);  // the connect gives it its task
+  EXPECT_EQ(h.state.users.find_or_add("QY1AB"), 7);
+  EXPECT_EQ(h.state.users.find_or_add("QX1A"), 6);
+  EXPECT_EQ(h.state.users.find_or_add("w1aw"), 8);  // case matters
+  EXPECT_EQ(h.state.users.find_or_add("SYSOP"), 2);
+  EXPECT_EQ(h.state.users.find_or_add("TASKID#4"), 4);
+  EXPECT_EQ(h.state.users.find_or_add(""), 5);
+  EXPECT_EQ(h.state.users.last_slot(), 8);
 }
 
 TEST(FindOrAddUser, TellsApartCallsignsOfEveryLengthThatDifferInOneByte) {
@@ -148,78 +145,76 @@ TEST(FindOrAddUser, TellsApartCallsignsOfEveryLengthThatDifferInOneByte) {
   }
   ASSERT_LT(calls.size(), 295u);
   for (std::size_t i = 0; i < calls.size(); ++i)
-    ASSERT_EQ(find_or_add_user(h.state, calls[i]), 6 + static_cast<int>(i)) << i;
+    ASSERT_EQ(h.state.users.find_or_add(calls[i]), 6 + static_cast<int>(i)) << i;
   for (std::size_t i = 0; i < calls.size(); ++i)
-    EXPECT_EQ(find_or_add_user(h.state, calls[i]), 6 + static_cast<int>(i)) << i;
+    EXPECT_EQ(h.state.users.find_or_add(calls[i]), 6 + static_cast<int>(i)) << i;
 }
 
 TEST(FindOrAddUser, GivesNoSlotToThe296thRealCallsign) {
   Harness h;
   for (int i = 0; i < 295; ++i)
-    ASSERT_EQ(find_or_add_user(h.state, std::string("N").append(std::to_string(i))), 6 + i);
-  EXPECT_EQ(find_or_add_user(h.state, "QX9ZZZ"), 0);
-  EXPECT_EQ(h.state.NUSERS, 300);
-  EXPECT_EQ(find_or_add_user(h.state, "N294"), 300);
-  EXPECT_EQ(find_or_add_user(h.state, "SYSOP"), 2);
+    ASSERT_EQ(h.state.users.find_or_add(std::string("N").append(std::to_string(i))), 6 + i);
+  EXPECT_EQ(h.state.users.find_or_add("QX9ZZZ"), 0);
+  EXPECT_EQ(h.state.users.last_slot(), 300);
+  EXPECT_EQ(h.state.users.find_or_add("N294"), 300);
+  EXPECT_EQ(h.state.users.find_or_add("SYSOP"), 2);
 }
 
 TEST(ConnectOnAFullTable, CountsNothingButTheClosesAlreadyMade) {
   Harness h;
   for (int i = 0; i < 295; ++i)
     h.feed(link_line(3, 10, 0, '7', 'B', '2', "CONNECTED to N" + std::to_string(i)));
-  ASSERT_EQ(h.state.USER[300][task_id], 7);
-  const float conns = h.state.CONN[3][11];
+  ASSERT_EQ(h.state.users[300].task(), 7);
+  const float conns = h.state.connects[3][11];
   h.feed(link_line(3, 11, 0, '7', 'B', '2', "CONNECTED to QX9ZZZ"));
   EXPECT_NE(h.printed().find("USER TABLE FULL IN LINE 296"), std::string::npos);
-  EXPECT_EQ(h.state.NUSERS, 300);
-  EXPECT_EQ(h.user(300)[log_offs], 1);  // closed by the connect
-  EXPECT_EQ(h.user(300)[connect_minutes], 60);
-  EXPECT_EQ(h.state.CONN[3][11], conns);
-  EXPECT_EQ(h.state.PCCON[1][2], 295);
-  EXPECT_EQ(h.state.SIMCH, 0);
+  EXPECT_EQ(h.state.users.last_slot(), 300);
+  EXPECT_EQ(h.user(300).log_offs, 1);  // closed by the connect
+  EXPECT_EQ(h.user(300).connect_minutes, 60);
+  EXPECT_EQ(h.state.connects[3][11], conns);
+  EXPECT_EQ(h.state.port_connects[1][2], 295);
+  EXPECT_EQ(h.state.channels.now, 0);
 }
 
 TEST(FindUserByTask, FindsThePseudoUsersUntilARealConnectTakesTheirTask) {
   Harness h;
   h.feed("920303 10002   QX1A:R");
-  EXPECT_EQ(h.user(2)[msgs_read], 1);  // SYSOP
+  EXPECT_EQ(h.user(2).messages.read, 1);  // SYSOP
 
   h.feed(link_line(3, 10, 5, '2', 'A', '1', "CONNECTED to QX1A"));
   h.feed("920303 10102   QX1A:R");
-  EXPECT_EQ(h.user(6)[msgs_read], 1);
-  EXPECT_EQ(h.user(2)[msgs_read], 1);
+  EXPECT_EQ(h.user(6).messages.read, 1);
+  EXPECT_EQ(h.user(2).messages.read, 1);
 
   h.feed(link_line(3, 10, 15, '2', 'A', '1', "DISCONNECTED"));
-  EXPECT_EQ(find_user_by_task(h.state, 2), 0);
+  EXPECT_EQ(h.state.users.first_holding(2), 0);
   h.feed("920303 10202   QX1A:R");
   EXPECT_NE(h.printed().find("TASKID 2 NOT FOUND IN LINE"), std::string::npos);
 }
 
 TEST(FindUserByTask, TakesTaskZeroForTheFirstSlotHoldingNoTask) {
   Harness h;
-  EXPECT_EQ(find_user_by_task(h.state, 0), 5);
+  EXPECT_EQ(h.state.users.first_holding(0), 5);
   // A connect on task 1 takes it from the pseudo-user of slot 1.
   h.feed(link_line(3, 10, 5, '1', 'A', '1', "CONNECTED to QX1A"));
-  EXPECT_EQ(find_user_by_task(h.state, 0), 1);
-  EXPECT_EQ(find_user_by_task(h.state, 1), 6);
-  EXPECT_EQ(h.state.X, 6);
+  EXPECT_EQ(h.state.users.first_holding(0), 1);
+  EXPECT_EQ(h.state.users.first_holding(1), 6);
 }
 
 // Lookups in slot order, as the rules state them.
 int first_slot_holding(const AnalysisState& s, float task) {
-  for (int x = 1; x <= s.NUSERS; ++x)
-    if (s.USER[x][task_id] == task) return x;
+  for (int x = 1; x <= s.users.last_slot(); ++x)
+    if (s.users[x].task() == task) return x;
   return 0;
 }
 
 int first_slot_named(const AnalysisState& s, std::string_view call) {
-  for (int x = 1; x <= s.NUSERS; ++x)
-    if (s.USER_S[x] == call) return x;
+  for (int x = 1; x <= s.users.last_slot(); ++x)
+    if (s.users[x].callsign() == call) return x;
   return 0;
 }
 
-// The lookups keep an index; whatever the events, they must give what a
-// search in slot order gives.
+// Whatever the events, the lookups give what a search in slot order gives.
 TEST(UserLookups, AgreeWithASearchInSlotOrderAfterAnyEvents) {
   Harness h;
   std::mt19937 random(4);
@@ -242,26 +237,13 @@ TEST(UserLookups, AgreeWithASearchInSlotOrderAfterAnyEvents) {
       h.feed(std::string("920303 1200") + task + "   QX1A:R");
     }
     for (char t : tasks) {
-      const float task_value = task_number(std::string("920303 1200") + t);
-      ASSERT_EQ(find_user_by_task(h.state, task_value), first_slot_holding(h.state, task_value))
+      const int task_value = task_code(std::string("920303 1200") + t);
+      ASSERT_EQ(h.state.users.first_holding(task_value), first_slot_holding(h.state, task_value))
           << "line " << i << " task " << t;
     }
   }
   for (const std::string& call : calls)
-    EXPECT_EQ(find_or_add_user(h.state, call), first_slot_named(h.state, call)) << call;
-}
-
-TEST(UserLookups, FollowATableRewrittenDirectlyOnceToldSo) {
-  Harness h;
-  h.feed(link_line(3, 10, 0, '7', 'A', '1', "CONNECTED to QX1A"));
-  h.feed(link_line(3, 10, 0, '8', 'A', '1', "CONNECTED to QY1AB"));
-  // Exchange slots 6 and 7, as the report's sort does.
-  std::swap(h.state.USER_S[6], h.state.USER_S[7]);
-  std::swap(h.state.USER[6], h.state.USER[7]);
-  forget_user_index(h.state);
-  EXPECT_EQ(find_user_by_task(h.state, 7), 7);
-  EXPECT_EQ(find_or_add_user(h.state, "QY1AB"), 6);
-  EXPECT_EQ(find_or_add_user(h.state, "QX1A"), 7);
+    EXPECT_EQ(h.state.users.find_or_add(call), first_slot_named(h.state, call)) << call;
 }
 
 }  // namespace

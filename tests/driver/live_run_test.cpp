@@ -282,7 +282,7 @@ TEST_F(LiveRun, ALineOfTheNextMonthStartsItsFiguresAndSaysSo) {
   EXPECT_EQ(WEXITSTATUS(leave_with("q")), 0);
 }
 
-TEST_F(LiveRun, ALineWrittenInTwoPartsIsTakenOnceItsEndIsThere) {
+TEST_F(LiveRun, ALineWrittenInTwoPartsIsTakenOnceItsEndIsThereAndACtrlZEndsNothing) {
   put("LOG.BB", "261126 09001  cmd:R 1\r\n");
   put("PAKSTAT.DAT", kSettings);
   start();
@@ -297,6 +297,12 @@ TEST_F(LiveRun, ALineWrittenInTwoPartsIsTakenOnceItsEndIsThere) {
   EXPECT_TRUE(shows("QX1AA "));
   EXPECT_EQ(terminal_.screen_text().find("QX1 "), std::string::npos);
   EXPECT_TRUE(figures_are("Line errors", "0", "0"));
+  // A Ctrl-Z the board ends the file with, and lines after it.
+  append("LOG.BB",
+         "\x1a"
+         "261126 0910A A1DISCONNECTED fm QX1AA\r\n");
+  EXPECT_TRUE(shows("3 lines read")) << terminal_.screen_text();
+  EXPECT_TRUE(figures_are("Connect time", "0:05", "0:05"));
   EXPECT_EQ(WEXITSTATUS(leave_with("q")), 0);
 }
 

@@ -362,6 +362,84 @@ TEST_F(TrimmingTest, ABoardBeginningLogAfterLogStopsTheRoundsAndTheNextRunFinish
   EXPECT_FALSE(has(kBoardLogAside));
 }
 
+// Puts another file under the log's name as the first record is written,
+// after the log was checked and before it is renamed.
+class LogReplacedAfterTheCheck : public FileSystemOver {
+ public:
+  LogReplacedAfterTheCheck(FileSystem& real, const ScratchDir& dir)
+      : FileSystemOver(real), dir_(dir) {}
+  int rename(const std::string& a, const std::string& b) override {
+    int r = real_.rename(a, b);
+    if (b == kTrimmingMarker && !done_) {
+      done_ = true;
+      dir_.put("LOG.new", "260501 0000A  cmd:R another file\r\n");
+      std::filesystem::rename(dir_.file("LOG.new"), dir_.file("LOG.BB"));
+    }
+    return r;
+  }
+
+ private:
+  const ScratchDir& dir_;
+  bool done_ = false;
+};
+
+TEST_F(TrimmingTest, ALogReplacedAfterItWasCheckedIsNotRenamed) {
+  settings("LOG.BB", true);
+  put("LOG.BB", log_lines("\r\n"));
+  LogReplacedAfterTheCheck replacing(*files_, *this);
+  Screen screen;
+  EXPECT_EQ(run_on(replacing, screen), 1);
+  EXPECT_NE(shown(screen).find("Renaming LOG.BB to LOG.BAK:\nFile replaced during the run"),
+            std::string::npos)
+      << shown(screen);
+  EXPECT_EQ(get("LOG.BB"), "260501 0000A  cmd:R another file\r\n");
+  EXPECT_FALSE(has("LOG.BAK"));
+  EXPECT_FALSE(has("LOG.603"));
+  EXPECT_EQ(phase(), "DONE");
+}
+
+// Plants a link at the new log's name once LOG.BB has become LOG.BAK, as an
+// attacker with the board's account could.
+class NewLogLinkPlanted : public FileSystemOver {
+ public:
+  NewLogLinkPlanted(FileSystem& real, const ScratchDir& dir, std::string target)
+      : FileSystemOver(real), dir_(dir), target_(std::move(target)) {}
+  int rename_no_replace(const std::string& a, const std::string& b) override {
+    int r = real_.rename_no_replace(a, b);
+    if (r == 0 && b == kBackupName)
+      std::filesystem::create_symlink(target_, dir_.file(kNewLogTemp));
+    return r;
+  }
+
+ private:
+  const ScratchDir& dir_;
+  std::string target_;
+};
+
+TEST_F(TrimmingTest, ALinkPlantedAtTheNewLogDuringTrimmingGetsNoLine) {
+  ScratchDir elsewhere;
+  elsewhere.put("crontab", "0 3 * * * root true\n");
+  const std::string original = log_lines("\r\n");
+  for (const std::string& target : {elsewhere.file("crontab"), elsewhere.file("new")}) {
+    clear();
+    settings("LOG.BB", true);
+    put("LOG.BB", original);
+    NewLogLinkPlanted planting(*files_, *this, target);
+    Screen screen;
+    EXPECT_EQ(run_on(planting, screen), 1) << target;
+    EXPECT_NE(shown(screen).find("Writing PAKSTAT.NEWLOG:\nNot a regular file"), std::string::npos)
+        << shown(screen);
+    EXPECT_EQ(elsewhere.get("crontab"), "0 3 * * * root true\n");
+    EXPECT_FALSE(elsewhere.has("new"));
+    EXPECT_EQ(get("LOG.BAK"), original);  // nothing lost
+    // The link gone, the next run finishes the trimming.
+    std::filesystem::remove(file(kNewLogTemp));
+    Screen next;
+    EXPECT_EQ(run_on(*files_, next), 0);
+    expect_trimmed(original, target);
+  }
+}
+
 TEST_F(TrimmingTest, AMarkerWithoutBackupMeansTheLogWasNeverTouched) {
   put(kTrimmingMarker, "LOG.BB\r\nSPLIT\r\n");
   put("LOG.BB", log_lines("\n"));

@@ -114,13 +114,16 @@ TEST_F(UntrustedBoard, ALinkAtAWorkFileStopsTheRunAndTheNextOneFinishes) {
   };
   for (const Case& c :
        {Case{"PAKSTAT.LOCK", "Not a regular file"}, Case{"PAKSTAT.NEWLOG", "Not a regular file"},
-        Case{"LOG.611", "Not a regular file"}, Case{"LOG.BAK", "Not a regular file"}}) {
+        Case{"LOG.611", "Not a regular file"}, Case{"LOG.BAK", "Not a regular file"},
+        // Its lines would go to a report anyone can read.
+        Case{"LOG.BB", "Reading LOG.BB:\nNot a regular file"}}) {
     clear();
     fs::create_directory(board());
     fs::create_directory(other());
     put("other/precious", "not the board's\n");
     settings("LOG.BB");
     put("board/LOG.BB", kLog);
+    fs::remove(board() + "/" + c.name);
     link("../other/precious", c.name);
     const auto outside = snapshot(other());
     const auto inside = snapshot(board());
@@ -135,6 +138,7 @@ TEST_F(UntrustedBoard, ALinkAtAWorkFileStopsTheRunAndTheNextOneFinishes) {
     EXPECT_EQ(after, before) << c.name;
 
     fs::remove(board() + "/" + c.name);
+    put("board/LOG.BB", kLog);
     EXPECT_EQ(run(), 0) << c.name << transcript();
     EXPECT_EQ(get("board/LOG.611"), kNovember) << c.name;
     EXPECT_EQ(get("board/LOG.BB"), kDecember) << c.name;

@@ -38,9 +38,11 @@ TEST(ConnectTotals, TimeAndAverages) {
     auto state = fixture::fresh_state();
     for (int u = 0; u < c.users; ++u)
       fixture::add_user(*state, std::string("U").append(std::to_string(u)));
-    state->USER[state->NUSERS][connect_minutes] = c.minutes;
+    state->users[state->users.last_slot()].connect_minutes = c.minutes;
+    state->connects[1][0] = c.connects;  // the connects table's grand total
+    const Month month = fixture::month_of(*state, fixture::month_input({.year = 89, .month = 1}));
     auto lines = lines_of(
-        fixture::written([&](Sink& sink) { print_connect_totals(sink, *state, 0, c.connects); }));
+        fixture::written([&](Sink& sink) { print_connect_totals(sink, month, month.sums); }));
     ASSERT_EQ(lines.size(), 10u);
     // The unit stays at column 46 after an overflowing value.
     std::string value = c.total_value;
@@ -57,15 +59,18 @@ TEST(ConnectTotals, TimeAndAverages) {
 
 TEST(ConnectTotals, SumsTheReservedSlotsButCountsOnlyRealUsers) {
   auto state = fixture::fresh_state();
-  state->USER[1][connect_minutes] = 10;  // TASKID#1
-  state->USER[5][connect_minutes] = 20;  // the empty callsign
+  state->users[1].connect_minutes = 10;  // TASKID#1
+  state->users[5].connect_minutes = 20;  // the empty callsign
   int user = fixture::add_user(*state, "WAKE1");
-  state->USER[user][connect_minutes] = 30;
-  state->USER[user + 1][connect_minutes] = 1000;  // beyond NUSERS
-  state->OFFMIN = 75;
-  state->OFFCNT = 3;
-  auto lines =
-      lines_of(fixture::written([&](Sink& sink) { print_connect_totals(sink, *state, 1234, 4); }));
+  state->users[user].connect_minutes = 30;
+  state->users[user + 1].connect_minutes = 1000;  // a slot not taken
+  state->off_line.minutes = 75;
+  state->off_line.times = 3;
+  state->connects[1][0] = 4;
+  const Month month =
+      fixture::month_of(*state, fixture::month_input({.year = 89, .month = 1}, 1234));
+  auto lines = lines_of(
+      fixture::written([&](Sink& sink) { print_connect_totals(sink, month, month.sums); }));
   const std::vector<std::string> expected = {
       "",
       "",
@@ -83,17 +88,19 @@ TEST(ConnectTotals, SumsTheReservedSlotsButCountsOnlyRealUsers) {
 
 TEST(MessageSummary, SumsEverySlotAndCountsForwardsAsHandled) {
   auto state = fixture::fresh_state();
-  state->USER[2][msgs_sent_s] = 1;  // SYSOP
+  state->users[2].messages.sent_untagged = 1;  // SYSOP
   int a = fixture::add_user(*state, "A");
   int b = fixture::add_user(*state, "B");
-  state->USER[a][msgs_sent_s] = 10;
-  state->USER[a][msgs_sent_sp] = 20;
-  state->USER[b][msgs_sent_st] = 300;
-  state->USER[b][msgs_sent_sb] = 4000;
-  state->USER[b][msgs_forwarded] = 50000;
-  state->USER[a][msgs_killed] = 7;
-  state->USER[a][msgs_read] = 900;  // shown only per user
-  auto lines = lines_of(fixture::written([&](Sink& sink) { print_message_summary(sink, *state); }));
+  state->users[a].messages.sent_untagged = 10;
+  state->users[a].messages.sent_private = 20;
+  state->users[b].messages.sent_nts = 300;
+  state->users[b].messages.sent_bulletin = 4000;
+  state->users[b].messages.forwarded = 50000;
+  state->users[a].messages.killed = 7;
+  state->users[a].messages.read = 900;  // shown only per user
+  const Month month = fixture::month_of(*state);
+  auto lines = lines_of(
+      fixture::written([&](Sink& sink) { print_message_summary(sink, month.sums.messages); }));
   auto line = [](const std::string& label, const std::string& value) {
     return blanks(4) + label + blanks(30 - static_cast<int>(label.size())) + ":" + blanks(4) +
            value;

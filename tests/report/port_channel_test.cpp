@@ -12,7 +12,8 @@ using fixture::lines_of;
 using fixture::repeat;
 
 std::string activity(const AnalysisState& state) {
-  return fixture::written([&](Sink& sink) { print_port_channel_activity(sink, state); });
+  const Month month = fixture::month_of(state);
+  return fixture::written([&](Sink& sink) { print_port_channel_activity(sink, month); });
 }
 
 TEST(PortChannelActivity, WithoutConnectsOnShownChannelsNoPortAppears) {
@@ -29,22 +30,22 @@ TEST(PortChannelActivity, WithoutConnectsOnShownChannelsNoPortAppears) {
 
   // Counts on channel 0 or port 8, minutes alone and level 0 change nothing.
   auto hidden = fixture::fresh_state();
-  hidden->PCCON[3][0] = 5;
-  hidden->PCTIM[3][0] = 50;
-  hidden->PCCON[8][4] = 2;
-  hidden->PCTIM[4][4] = 10;
-  hidden->SIMCNT[0] = 6;
-  hidden->SIMTIM[0] = 60;
+  hidden->port_connects[3][0] = 5;
+  hidden->port_minutes[3][0] = 50;
+  hidden->port_connects[8][4] = 2;
+  hidden->port_minutes[4][4] = 10;
+  hidden->channels.connects[0] = 6;
+  hidden->channels.minutes[0] = 60;
   EXPECT_EQ(activity(*hidden), activity(*empty));
 }
 
 TEST(PortChannelActivity, APortWithConnectsShowsBothRows) {
   auto state = fixture::fresh_state();
-  state->PCCON[7][10] = 1;  // no minutes at all
-  state->PCCON[3][2] = 12345;
-  state->PCTIM[3][2] = 999;
-  state->SIMCNT[12] = 1234567;  // wider than its field
-  state->SIMTIM[11] = 7;
+  state->port_connects[7][10] = 1;  // no minutes at all
+  state->port_connects[3][2] = 12345;
+  state->port_minutes[3][2] = 999;
+  state->channels.connects[12] = 1234567;  // wider than its field
+  state->channels.minutes[11] = 7;
   auto lines = lines_of(activity(*state));
   ASSERT_EQ(lines.size(), 18u);
   EXPECT_EQ(lines[5], "Port 3 Connects" + blanks(6) + "    0" + " 12345" + repeat("     0", 8));

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "report/user_sort.h"
 #include "report_fixture.h"
 #include "scratch_dir.h"
 
@@ -19,7 +18,7 @@ namespace {
 using fixture::blanks;
 using fixture::repeat;
 
-const ReportInput kApril89 = {
+const MonthInput kApril89 = {
     .callsign = "QX0QX",
     .first_timestamp = "890403 1015",
     .last_timestamp = "890429 2359",
@@ -29,7 +28,7 @@ const ReportInput kApril89 = {
     .report_name = {},
 };
 
-// Four real users in slots 6-9 (NUSERS 9), figures also on two pseudo-users,
+// Four real users in slots 6-9 (users.last_slot() 9), figures also on two pseudo-users,
 // and counts in places the report never shows.
 std::unique_ptr<AnalysisState> april_state() {
   auto state = fixture::fresh_state();
@@ -39,51 +38,63 @@ std::unique_ptr<AnalysisState> april_state() {
   int qx9lo = fixture::add_user(s, "qx9lo");
   int qb0xy = fixture::add_user(s, "QB0XY");
 
-  s.USER[wake1][conn_port0] = 2;
-  s.USER[wake1][connect_minutes] = 100;
-  s.USER[wake1][log_offs] = 1;
-  s.USER[wake1][link_failures] = 1;
-  s.USER[wake1][msgs_sent_s] = 2;
-  s.USER[wake1][msgs_sent_sp] = 1;
-  s.USER[wake1][conn_day] = 29;  // not printed
-  s.USER[qa2ab][conn_port1] = 1;
-  s.USER[qa2ab][connect_minutes] = 54;
-  s.USER[qa2ab][log_offs] = 1;
-  s.USER[qa2ab][msgs_killed] = 2;
-  s.USER[qa2ab][msgs_read] = 4;
-  s.USER[qa2ab][msgs_sent_sb] = 3;
-  s.USER[qa2ab][msgs_sent_st] = 1;
-  s.USER[qa2ab][msgs_forwarded] = 5;
-  s.USER[qx9lo][up_xmodem] = 1;
-  s.USER[qx9lo][down_yapp] = 2;
-  s.USER[qb0xy][conn_port7] = 1;
-  s.USER[2][connect_minutes] = 30;  // SYSOP
-  s.USER[3][down_ascii] = 1;        // WAKEUP
+  s.users[wake1].connects_by_port[0] = 2;
+  s.users[wake1].connect_minutes = 100;
+  s.users[wake1].log_offs = 1;
+  s.users[wake1].link_failures = 1;
+  s.users[wake1].messages.sent_untagged = 2;
+  s.users[wake1].messages.sent_private = 1;
+  s.users[wake1].start.day = 29;  // not printed
+  s.users[qa2ab].connects_by_port[1] = 1;
+  s.users[qa2ab].connect_minutes = 54;
+  s.users[qa2ab].log_offs = 1;
+  s.users[qa2ab].messages.killed = 2;
+  s.users[qa2ab].messages.read = 4;
+  s.users[qa2ab].messages.sent_bulletin = 3;
+  s.users[qa2ab].messages.sent_nts = 1;
+  s.users[qa2ab].messages.forwarded = 5;
+  s.users[qx9lo].uploads.xmodem = 1;
+  s.users[qx9lo].downloads.yapp = 2;
+  s.users[qb0xy].connects_by_port[7] = 1;
+  s.users[2].connect_minutes = 30;  // SYSOP
+  s.users[3].downloads.ascii = 1;   // WAKEUP
 
-  s.CONN[3][10] = 2;
-  s.CONN[15][23] = 1;
-  s.CONN[31][5] = 4;  // April has no day 31
-  s.CONN[0][0] = 1;
-  s.CONN[3][24] = 1;
-  s.FWDS[10][12] = 5;
+  s.connects[3][10] = 2;
+  s.connects[15][23] = 1;
+  s.connects[31][5] = 4;  // April has no day 31
+  s.connects[0][0] = 1;
+  s.connects[3][24] = 1;
+  s.forwards[10][12] = 5;
 
-  s.PCCON[0][1] = 2;
-  s.PCTIM[0][1] = 154;
-  s.PCCON[1][3] = 1;
-  s.PCTIM[1][3] = 30;
-  s.PCCON[2][0] = 3;  // channel 0 is never shown
-  s.PCTIM[2][0] = 40;
-  s.PCCON[8][1] = 1;  // nor port 8
-  s.PCTIM[3][5] = 9;  // minutes alone do not show a port
-  s.SIMCNT[0] = 5;
-  s.SIMCNT[1] = 2;
-  s.SIMTIM[1] = 124;
-  s.SIMCNT[2] = 1;
-  s.SIMTIM[2] = 60;
+  s.port_connects[0][1] = 2;
+  s.port_minutes[0][1] = 154;
+  s.port_connects[1][3] = 1;
+  s.port_minutes[1][3] = 30;
+  s.port_connects[2][0] = 3;  // channel 0 is never shown
+  s.port_minutes[2][0] = 40;
+  s.port_connects[8][1] = 1;  // nor port 8
+  s.port_minutes[3][5] = 9;   // minutes alone do not show a port
+  s.channels.connects[0] = 5;
+  s.channels.connects[1] = 2;
+  s.channels.minutes[1] = 124;
+  s.channels.connects[2] = 1;
+  s.channels.minutes[2] = 60;
 
-  s.OFFMIN = 12;
-  s.OFFCNT = 2;
+  s.off_line.minutes = 12;
+  s.off_line.times = 2;
   return state;
+}
+
+Month april_month() {
+  return build_month(kApril89, *april_state());
+}
+
+// The file copy of the month on a sink.
+std::string file_copy(const Month& month) {
+  return fixture::written([&](Sink& sink) {
+    print_report_front(sink, Copy::file, month);
+    print_report_users(sink, month);
+  });
 }
 
 std::string day_number(int d) {
@@ -244,8 +255,8 @@ class ReportRun : public ::testing::Test, protected ScratchDir {
 };
 
 TEST_F(ReportRun, FileCopyOfAHandMadeMonthMatchesToTheByte) {
-  auto state = april_state();
-  auto file = run_monthly_report(screen_, nullptr, *files_, kApril89, *state);
+  const Month month = april_month();
+  auto file = run_monthly_report(screen_, nullptr, *files_, month);
   ASSERT_TRUE(file);
   file->close();
 
@@ -253,10 +264,10 @@ TEST_F(ReportRun, FileCopyOfAHandMadeMonthMatchesToTheByte) {
 }
 
 TEST_F(ReportRun, PrinterCopyDiffersFromTheFileCopyOnlyInItsOpeningLines) {
-  auto state = april_state();
+  const Month month = april_month();
   StringOutput port;
   Printer printer(port);
-  auto file = run_monthly_report(screen_, &printer, *files_, kApril89, *state);
+  auto file = run_monthly_report(screen_, &printer, *files_, month);
   file->close();
 
   std::string rest = joined(expected_april_file()).substr(2);  // without the one empty line
@@ -264,11 +275,8 @@ TEST_F(ReportRun, PrinterCopyDiffersFromTheFileCopyOnlyInItsOpeningLines) {
   EXPECT_TRUE(port.closed());  // the print job is finished
   EXPECT_EQ(file_bytes("PAKSTAT.904"), "\r\n" + rest);
 
-  // Written again, the sorted state gives the same figures: every total is
-  // worked out afresh.
-  std::string again = fixture::written(
-      [&](Sink& sink) { print_report(sink, Copy::file, kApril89, *state, screen_); });
-  EXPECT_EQ(again, "\r\n" + rest);
+  // Written again, the month gives the same bytes: the writers change nothing.
+  EXPECT_EQ(file_copy(month), "\r\n" + rest);
 }
 
 // From row 10, with the progress counter on row 25.
@@ -282,10 +290,10 @@ void reading_screen(Screen& screen) {
 
 TEST_F(ReportRun, ScreenWithThePrinterUsed) {
   reading_screen(screen_);
-  auto state = april_state();
+  const Month month = april_month();
   StringOutput port;
   Printer printer(port);
-  run_monthly_report(screen_, &printer, *files_, kApril89, *state);
+  run_monthly_report(screen_, &printer, *files_, month);
 
   EXPECT_EQ(screen_.row_text(25), blanks(80));
   EXPECT_EQ(screen_.row_text(11), blanks(23) + "RESULTS NOW BEING SENT TO PRINTER" + blanks(24));
@@ -302,8 +310,8 @@ TEST_F(ReportRun, ScreenWithThePrinterUsed) {
 
 TEST_F(ReportRun, ScreenWithPrintingSuppressedStillShowsTheSortNotice) {
   reading_screen(screen_);
-  auto state = april_state();
-  run_monthly_report(screen_, nullptr, *files_, kApril89, *state);
+  const Month month = april_month();
+  run_monthly_report(screen_, nullptr, *files_, month);
 
   EXPECT_EQ(screen_.row_text(25), blanks(80));
   EXPECT_EQ(screen_.row_text(11), blanks(31) + "SORTING USER DATA" + blanks(32));
@@ -314,27 +322,71 @@ TEST_F(ReportRun, ScreenWithPrintingSuppressedStillShowsTheSortNotice) {
   EXPECT_EQ(screen_.row(), 14);
 }
 
-TEST_F(ReportRun, SortsOnceWhateverTheCopies) {
+TEST_F(ReportRun, ShowsTheSortNoticeOnceWhateverTheCopies) {
   for (bool printing : {true, false}) {
     Screen screen;
     auto state = april_state();
+    const Month month = build_month(kApril89, *state);
     StringOutput port;
     Printer printer(port);
-    run_monthly_report(screen, printing ? &printer : nullptr, *files_, kApril89, *state);
+    run_monthly_report(screen, printing ? &printer : nullptr, *files_, month);
     int notices = 0;
     for (int row = 1; row <= 24; ++row)
       notices += screen.row_text(row).find("SORTING USER DATA") != std::string::npos;
     EXPECT_EQ(notices, 1) << printing;
-    EXPECT_EQ(state->USER_S[1], "");
-    EXPECT_EQ(state->USER_S[9], "qx9lo");
+    // The month holds the users sorted; the table keeps its order.
+    EXPECT_EQ(month.users_rows[0].user.callsign(), "");
+    EXPECT_EQ(month.users_rows[8].user.callsign(), "qx9lo");
+    EXPECT_EQ(state->users[1].callsign(), "TASKID#1");
+    EXPECT_EQ(state->users[9].callsign(), "QB0XY");
   }
 }
 
 TEST_F(ReportRun, ReplacesAnOldReportFileOfTheSameName) {
   put("PAKSTAT.904", std::string(100000, 'x'));
-  auto state = april_state();
-  run_monthly_report(screen_, nullptr, *files_, kApril89, *state)->close();
+  const Month month = april_month();
+  run_monthly_report(screen_, nullptr, *files_, month)->close();
   EXPECT_EQ(file_bytes("PAKSTAT.904"), joined(expected_april_file()));
+}
+
+// Sums of floats depend on their order. The printer copy writes its first
+// pages before it sorts the users, the file copy after: each adds them up in
+// the order it has.
+TEST_F(ReportRun, EachCopyAddsUpTheUsersInTheOrderItHasThem) {
+  auto state = fixture::fresh_state();
+  state->users[fixture::add_user(*state, "Z")].connect_minutes = 33554432;  // 2^25
+  for (const char* call : {"A", "B", "C"})
+    state->users[fixture::add_user(*state, call)].connect_minutes = 1;
+  const Month month = build_month(kApril89, *state);
+  EXPECT_EQ(month.sums_in_table_order.connect_time.minutes, 33554432);  // 2^25 + 1 + 1 + 1
+  EXPECT_EQ(month.sums.connect_time.minutes, 33554436);                 // 1 + 1 + 1 + 2^25
+
+  StringOutput port;
+  Printer printer(port);
+  run_monthly_report(screen_, &printer, *files_, month)->close();
+  // The totals print alike (seven digits); the average per user tells them apart.
+  const std::string average = "Average User Connect Time   :    %";
+  EXPECT_NE(port.bytes().find(average + "8388608.0"), std::string::npos);
+  EXPECT_NE(file_bytes("PAKSTAT.904").find(average + "8388609.0"), std::string::npos);
+}
+
+TEST(SortNotice, LeavesTheCursorBetweenItsLines) {
+  Screen screen;
+  move_cursor(screen, 5, 1);
+  show_sort_notice(screen);
+
+  EXPECT_EQ(screen.row_text(6), std::string(31, ' ') + "SORTING USER DATA" + std::string(32, ' '));
+  EXPECT_EQ(screen.row_text(7), std::string(80, ' '));
+  EXPECT_EQ(screen.row_text(8), std::string(34, ' ') + "Please Wait!" + std::string(34, ' '));
+  for (int column = 32; column <= 48; ++column)
+    EXPECT_EQ(screen.cell(6, column), (Cell{screen.cell(6, column).ch, 12, 0})) << column;
+  for (int column = 35; column <= 45; ++column)
+    EXPECT_EQ(screen.cell(8, column).fg, 10) << column;
+  EXPECT_EQ(screen.cell(8, 46).fg, 28);  // blinking light red
+  EXPECT_EQ(screen.row(), 7);
+  EXPECT_EQ(screen.column(), 1);
+  EXPECT_EQ(screen.fg(), 28);
+  EXPECT_EQ(screen.bg(), 0);
 }
 
 TEST(MonthHeading, ShowsTheCenturyAndStandsInForABadMonth) {
@@ -356,13 +408,10 @@ TEST(MonthHeading, ShowsTheCenturyAndStandsInForABadMonth) {
       {"89x301 0800", "89", "For the Month of x3 1989"},
   };
   for (const Case& c : cases) {
-    ReportInput input = kApril89;
+    MonthInput input = kApril89;
     input.first_timestamp = c.first_timestamp;
     input.year_text = c.year_text;
-    auto state = april_state();
-    Screen screen;
-    auto lines = fixture::lines_of(fixture::written(
-        [&](Sink& sink) { print_report(sink, Copy::file, input, *state, screen); }));
+    auto lines = fixture::lines_of(file_copy(build_month(input, *april_state())));
     ASSERT_GT(lines.size(), 4u);
     int column = centre_column(static_cast<int>(c.heading.size()));
     EXPECT_EQ(lines[3], blanks(column - 1) + c.heading);

@@ -8,22 +8,31 @@
 
 #include "analysis/state.h"
 #include "console/line_sink.h"
+#include "month/month.h"
 
 namespace pakstat::fixture {
 
-// The state of a run before the first line: the four pseudo-users, the
-// reserved slot 5 with the empty callsign, NUSERS = 5.
+// The state of a run before the first line: the four pseudo-users and the
+// reserved slot 5 with the empty callsign.
 inline std::unique_ptr<AnalysisState> fresh_state() {
-  auto state = std::make_unique<AnalysisState>();
-  init_analysis_state(*state);
-  return state;
+  return std::make_unique<AnalysisState>();
 }
 
-// Appends a user the way the lookup does and returns its slot.
-inline int add_user(AnalysisState& state, std::string callsign) {
-  int slot = ++state.NUSERS;
-  state.USER_S[slot] = std::move(callsign);
-  return slot;
+// Adds a user the way a connect does and returns its slot.
+inline int add_user(AnalysisState& state, std::string_view callsign) {
+  return state.users.find_or_add(callsign);
+}
+
+// The month of the state; the input's dates give its days.
+inline Month month_of(const AnalysisState& state, const MonthInput& input = {}) {
+  return build_month(input, state);
+}
+
+inline MonthInput month_input(DateFields dates, long lines_read = 0) {
+  MonthInput input;
+  input.dates = dates;
+  input.lines_read = lines_read;
+  return input;
 }
 
 // What a section writes to a file sink (no width, CR LF line ends).

@@ -28,12 +28,11 @@ TEST(TimeTables, DayRowsFollowTheMonthAndFebruaryTheLogsYear) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "year " << c.dates.year << " month " << c.dates.month);
     auto state = fixture::fresh_state();
-    state->CONN[29][0] = 1;
-    state->CONN[31][1] = 7;
-    float total = -1;
-    auto lines = lines_of(
-        fixture::written([&](Sink& sink) { total = print_connects_table(sink, c.dates, *state); }));
-    EXPECT_EQ(total, c.total);
+    state->connects[29][0] = 1;
+    state->connects[31][1] = 7;
+    const Month month = fixture::month_of(*state, fixture::month_input(c.dates));
+    auto lines = lines_of(fixture::written([&](Sink& sink) { print_connects_table(sink, month); }));
+    EXPECT_EQ(month.connects.total, c.total);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.rows + 4));  // title, blank, header
     EXPECT_EQ(lines.back(), "  " + std::string(c.hours_0_and_1) + repeat("  0", 22) + "    " +
                                 std::to_string(static_cast<int>(c.total)));
@@ -45,12 +44,12 @@ TEST(TimeTables, DayRowsFollowTheMonthAndFebruaryTheLogsYear) {
 
 TEST(TimeTables, AnOverflowingCellPushesTheRestOfItsLineRight) {
   auto state = fixture::fresh_state();
-  state->CONN[1][0] = 1000;
-  state->CONN[1][2] = 4;
-  state->CONN[2][3] = 99999;
-  state->CONN[2][4] = 1;  // row total 100000
-  auto lines = lines_of(fixture::written(
-      [&](Sink& sink) { print_connects_table(sink, {.year = 89, .month = 6}, *state); }));
+  state->connects[1][0] = 1000;
+  state->connects[1][2] = 4;
+  state->connects[2][3] = 99999;
+  state->connects[2][4] = 1;  // row total 100000
+  const Month month = fixture::month_of(*state, fixture::month_input({.year = 89, .month = 6}));
+  auto lines = lines_of(fixture::written([&](Sink& sink) { print_connects_table(sink, month); }));
   ASSERT_EQ(lines.size(), 34u);
   EXPECT_EQ(lines[3], " 1%1000  .  4" + repeat("  .", 21) + " 1004");
   EXPECT_EQ(lines[4], " 2  .  .  .%99999  1" + repeat("  .", 19) + "%100000");
@@ -60,12 +59,12 @@ TEST(TimeTables, AnOverflowingCellPushesTheRestOfItsLineRight) {
 
 TEST(TimeTables, ForwardsTableHasItsOwnLeadInAndTotals) {
   auto state = fixture::fresh_state();
-  state->CONN[1][0] = 9;  // the connects do not leak into the forwards
-  state->FWDS[2][23] = 3;
-  state->FWDS[2][24] = 5;  // hour 24 is never shown or counted
-  state->FWDS[0][3] = 5;
-  auto lines = lines_of(fixture::written(
-      [&](Sink& sink) { print_forwards_table(sink, {.year = 89, .month = 11}, *state); }));
+  state->connects[1][0] = 9;  // the connects do not leak into the forwards
+  state->forwards[2][23] = 3;
+  state->forwards[2][24] = 5;  // hour 24 is never shown or counted
+  state->forwards[0][3] = 5;
+  const Month month = fixture::month_of(*state, fixture::month_input({.year = 89, .month = 11}));
+  auto lines = lines_of(fixture::written([&](Sink& sink) { print_forwards_table(sink, month); }));
   ASSERT_EQ(lines.size(), 35u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], std::string(23, ' ') + "Forwards for Time of Day and Date");

@@ -3,10 +3,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "analysis/line_errors.h"
-#include "report/month_figures.h"
+#include "month/month.h"
 
 namespace pakstat {
 
@@ -22,8 +20,6 @@ struct SettingsUsed {
 
 // The data file's text: UTF-8 JSON, the log's bytes as their code page 437
 // characters.
-std::string month_data_json(const MonthFigures& figures,
-                            const std::vector<RecordedLineError>& line_errors,
-                            const SettingsUsed& settings);
+std::string month_data_json(const Month& month, const SettingsUsed& settings);
 
 }  // namespace pakstat

@@ -1,6 +1,6 @@
 // Data files the index reads may have been written by anyone who can write
 // the board's directory: what it takes from them is checked, and cut short.
-#include "report/month_index.h"
+#include "web/month_index.h"
 
 #include <gtest/gtest.h>
 

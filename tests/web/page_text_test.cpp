@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "report/bar_chart.h"
-#include "report/data_json.h"
-#include "report/heat_map.h"
-#include "report/html_text.h"
+#include "web/bar_chart.h"
+#include "web/heat_map.h"
+#include "web/html_text.h"
+#include "web/json_value.h"
 
 namespace pakstat {
 namespace {

@@ -3,15 +3,12 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "analysis/line_errors.h"
-#include "analysis/state.h"
 #include "console/clock.h"
 #include "console/file_system.h"
 #include "console/screen.h"
-#include "report/json_data.h"
-#include "report/report.h"
+#include "month/month.h"
+#include "web/month_data.h"
 
 namespace pakstat {
 
@@ -34,10 +31,9 @@ std::string page_file_name(const std::string& report_name);
 std::string data_file_name(const std::string& report_name);
 
 // Writes what `choice` asks for, each file under a temporary name renamed
-// into place, and names each on the screen. The state is as the report left it.
+// into place, and names each on the screen.
 void write_month_exports(Screen& screen, FileSystem& board, const ExportChoice& choice,
-                         const ReportInput& input, const AnalysisState& state,
-                         const std::vector<RecordedLineError>& line_errors,
-                         const SettingsUsed& settings, const CalendarTime& made);
+                         const Month& month, const SettingsUsed& settings,
+                         const CalendarTime& made);
 
 }  // namespace pakstat

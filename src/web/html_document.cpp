@@ -1,4 +1,4 @@
-#include "report/html_document.h"
+#include "web/html_document.h"
 
 namespace pakstat {
 namespace {

@@ -1,14 +1,22 @@
-#include "report/html_page.h"
+#include "web/month_page.h"
 
 #include <cstdio>
 
-#include "report/bar_chart.h"
-#include "report/heat_map.h"
-#include "report/html_document.h"
-#include "report/html_text.h"
+#include "web/bar_chart.h"
+#include "web/heat_map.h"
+#include "web/html_document.h"
+#include "web/html_text.h"
 
 namespace pakstat {
 namespace {
+
+using namespace labels;
+
+// A label of the report without the colon that leads to its figure on paper.
+std::string words(std::string_view label) {
+  if (!label.empty() && label.back() == ':') label.remove_suffix(1);
+  return std::string(label);
+}
 
 #ifndef PAKSTAT_VERSION
 #define PAKSTAT_VERSION "unknown"
@@ -41,11 +49,11 @@ std::string two_digits(int value) {
   return buffer;
 }
 
-bool weekend(const MonthFigures& f, int day) {
+bool weekend(const Month& f, int day) {
   return static_cast<std::size_t>(day) <= f.weekdays.size() && f.weekdays[day - 1] >= 5;
 }
 
-std::string headings(const MonthFigures& f, const PageStamp& stamp) {
+std::string headings(const Month& f, const PageStamp& stamp) {
   std::string out =
       "<header class=\"heading\">\n<h1>Log File Analysis for " + html_from_log(f.callsign) +
       "</h1>\n<p>For the Month of " + html_from_log(f.month_name) + " " +
@@ -70,7 +78,7 @@ std::string glance_item(std::string_view label, const std::string& value_html,
          value_html + "</dd></div>\n";
 }
 
-std::string glance(const MonthFigures& f) {
+std::string glance(const Month& f) {
   std::string busiest_day = "none", busiest_hour = "none";
   if (f.busiest_day > 0) {
     busiest_day = keyed("data-busiest", "day", std::to_string(f.busiest_day)) + " " +
@@ -89,17 +97,19 @@ std::string glance(const MonthFigures& f) {
   out += glance_item("Distinct users", keyed("data-key", "user_count", n(f.users)), "users");
   out += glance_item(
       "Connect time",
-      keyed("data-key", "connect_time.whole_hours", n(f.connect_hours)) + " h " +
-          keyed("data-key", "connect_time.remaining_minutes", n(f.connect_rest_minutes)) + " min",
+      keyed("data-key", "connect_time.whole_hours", n(f.sums.connect_time.hours)) + " h " +
+          keyed("data-key", "connect_time.remaining_minutes", n(f.sums.connect_time.rest_minutes)) +
+          " min",
       "connect-totals");
   out += glance_item(
       "Average connect",
-      keyed("data-key", "connect_time.average_per_connect", n(f.average_per_connect)) + " min",
+      keyed("data-key", "connect_time.average_per_connect", n(f.sums.connect_time.per_connect)) +
+          " min",
       "connect-totals");
   out += glance_item("Busiest day", busiest_day, "connects-by-day");
   out += glance_item("Busiest hour", busiest_hour, "connects-by-hour");
-  out += glance_item("Messages handled", keyed("data-key", "messages.handled", n(f.msgs_handled)),
-                     "messages");
+  out += glance_item("Messages handled",
+                     keyed("data-key", "messages.handled", n(f.sums.messages.handled)), "messages");
   out +=
       glance_item("Forwards", keyed("data-key", "forwards.total", n(f.forwards.total)), "forwards");
   out += glance_item("Files up", keyed("data-sum", "file_transfers.upload", n(f.files_up)),
@@ -141,7 +151,7 @@ std::vector<Bar> hour_bars(const DayHourFigures& t) {
   return bars;
 }
 
-std::vector<Bar> day_bars(const MonthFigures& f, const DayHourFigures& t) {
+std::vector<Bar> day_bars(const Month& f, const DayHourFigures& t) {
   std::vector<Bar> bars;
   for (int d = 1; d <= t.days; ++d) {
     const std::string initial =
@@ -152,7 +162,7 @@ std::vector<Bar> day_bars(const MonthFigures& f, const DayHourFigures& t) {
   return bars;
 }
 
-HeatMap day_hour_map(const MonthFigures& f, const std::string& id, const std::string& what,
+HeatMap day_hour_map(const Month& f, const std::string& id, const std::string& what,
                      const DayHourFigures& t) {
   HeatMap map;
   map.id = id;
@@ -173,7 +183,7 @@ HeatMap day_hour_map(const MonthFigures& f, const std::string& id, const std::st
   return map;
 }
 
-std::string day_hour_section(const MonthFigures& f, std::string_view id, std::string_view title,
+std::string day_hour_section(const Month& f, std::string_view id, std::string_view title,
                              const std::string& what, const DayHourFigures& t) {
   const std::string ids(id);
   std::string out = section_start(id, title);
@@ -190,51 +200,48 @@ std::string label_row(std::string_view label, const std::string& value, std::str
          "</td></tr>\n";
 }
 
-std::string connect_totals(const MonthFigures& f) {
+std::string connect_totals(const Month& f) {
   std::string out = table_start("connect-totals") + caption("Connect time totals");
   out += "<thead><tr>" + th_col("Figure") + th_col("Value") + th_col("Unit") + "</tr></thead>\n";
   out += "<tbody>\n";
-  out += label_row(
-      "Total System Connect Time", n(f.connect_minutes),
-      "minutes (" + n(f.connect_hours) + " hours, " + n(f.connect_rest_minutes) + " minutes)");
-  out += label_row("Average Time per Connect", n(f.average_per_connect), "minutes");
-  out += label_row("Average User Connect Time", n(f.average_per_user), "minutes");
-  out += label_row("Total Log Records Read", std::to_string(f.lines_read), "lines");
-  out += label_row("Total Number of Users", n(f.users), "");
-  out += label_row("System Off Line", n(f.off_line_minutes), "minutes");
-  out += label_row("System Off Line", n(f.off_line_times), "times");
+  out += label_row(words(kConnectTotals[0].label), n(f.sums.connect_time.minutes),
+                   "minutes (" + n(f.sums.connect_time.hours) + " hours, " +
+                       n(f.sums.connect_time.rest_minutes) + " minutes)");
+  out += label_row(words(kConnectTotals[1].label), n(f.sums.connect_time.per_connect), "minutes");
+  out += label_row(words(kConnectTotals[2].label), n(f.sums.connect_time.per_user), "minutes");
+  out += label_row(words(kConnectTotals[3].label), std::to_string(f.lines_read), "lines");
+  out += label_row(words(kConnectTotals[4].label), n(f.users), "");
+  out += label_row(words(kConnectTotals[5].label), n(f.off_line_minutes), "minutes");
+  out += label_row(words(kConnectTotals[6].label), n(f.off_line_times), "times");
   return out + "</tbody>\n" + kTableEnd;
 }
 
-std::string message_summary(const MonthFigures& f) {
-  const std::pair<const char*, float> lines[] = {
-      {"Total Messages Handled", f.msgs_handled},    {"Untagged Messages Handled", f.msgs_untagged},
-      {"Private Messages Handled", f.msgs_private},  {"Bulletin Messages Handled", f.msgs_bulletin},
-      {"NTS Messages Handled", f.msgs_nts},          {"Total Messages Killed", f.msgs_killed},
-      {"Total Messages Forwarded", f.msgs_forwarded}};
+std::string message_summary(const Month& f) {
+  const std::array<float, 7> figures = message_summary_figures(f.sums.messages);
   std::string out = section_start("messages", "Message summary");
   out += table_start("message-summary") + caption("Messages handled, killed and forwarded");
   out += "<thead><tr>" + th_col("Figure") + th_col("Value") + "</tr></thead>\n<tbody>\n";
-  for (const auto& [label, value] : lines)
-    out += "<tr>" + th_row(label) + td(n(value)) + "</tr>\n";
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    out += "<tr>" + th_row(kMessageSummary[i].label) + td(n(figures[i])) + "</tr>\n";
   return out + "</tbody>\n" + kTableEnd + "</section>\n";
 }
 
-std::string ports(const MonthFigures& f) {
-  std::string out = section_start("ports", "Port and Channel Usage Activity");
+std::string ports(const Month& f) {
+  std::string out = section_start("ports", kPortsTitle);
   out += table_start("port-channel") + caption("Connects and minutes per port and channel");
-  out += "<thead><tr>" + th_col("Port");
-  for (int c = 1; c <= kReportChannels; ++c)
-    out += th_col("Chan " + std::to_string(c));
+  out += "<thead><tr>" + th_col(kPort);
+  for (int c = 1; c <= kShownChannels; ++c)
+    out += th_col(std::string(kChannel) + " " + std::to_string(c));
   out += "</tr></thead>\n<tbody>\n";
   bool any = false;
-  for (int p = 0; p < kReportPorts; ++p) {
-    if (!port_shown(f, p)) continue;
+  for (int p = 0; p < kShownPorts; ++p) {
+    if (!f.port_shown[p]) continue;
     any = true;
     for (const auto& [what, table] :
-         {std::pair{"Connects", &f.port_connects}, std::pair{"Time (min)", &f.port_minutes}}) {
-      out += "<tr>" + th_row("Port " + std::to_string(p) + " " + what);
-      for (int c = 1; c <= kReportChannels; ++c)
+         {std::pair{kPortConnects, &f.port_connects}, std::pair{kPortMinutes, &f.port_minutes}}) {
+      out +=
+          "<tr>" + th_row(std::string(kPort) + " " + std::to_string(p) + " " + std::string(what));
+      for (int c = 1; c <= kShownChannels; ++c)
         out += td(n((*table)[p][c]));
       out += "</tr>\n";
     }
@@ -245,28 +252,28 @@ std::string ports(const MonthFigures& f) {
 
 std::vector<Bar> level_bars(const std::array<float, 13>& values) {
   std::vector<Bar> bars;
-  for (int level = 1; level <= kSimultaneousLevels; ++level)
+  for (int level = 1; level <= kLevels; ++level)
     bars.push_back({std::to_string(level), values[level], n(values[level]), "", false});
   return bars;
 }
 
-std::string simultaneous(const MonthFigures& f) {
-  std::string out = section_start("simultaneous", "Total Simultaneous Channel Activity");
+std::string simultaneous(const Month& f) {
+  std::string out = section_start("simultaneous", kLevelsTitle);
   out += "<div class=\"charts\">\n";
   out += bar_chart("simultaneous-connects", "Connects by channels in use at once",
-                   level_bars(f.simultaneous_connects), {"Channels in use", "Connects"});
+                   level_bars(f.level_connects), {"Channels in use", "Connects"});
   out += bar_chart("simultaneous-minutes", "Minutes by channels in use at once",
-                   level_bars(f.simultaneous_minutes), {"Channels in use", "Minutes"});
+                   level_bars(f.level_minutes), {"Channels in use", "Minutes"});
   out += "</div>\n";
   out += table_start("simultaneous-table") + caption("Channels in use at the same time");
   out += "<thead><tr>" + th_col("Channels");
-  for (int level = 1; level <= kSimultaneousLevels; ++level)
+  for (int level = 1; level <= kLevels; ++level)
     out += th_col(std::to_string(level));
   out += "</tr></thead>\n<tbody>\n";
-  for (const auto& [label, values] : {std::pair{"Connects", &f.simultaneous_connects},
-                                      std::pair{"Minutes", &f.simultaneous_minutes}}) {
+  for (const auto& [label, values] :
+       {std::pair{"Connects", &f.level_connects}, std::pair{"Minutes", &f.level_minutes}}) {
     out += "<tr>" + th_row(label);
-    for (int level = 1; level <= kSimultaneousLevels; ++level)
+    for (int level = 1; level <= kLevels; ++level)
       out += td(n((*values)[level]));
     out += "</tr>\n";
   }
@@ -276,7 +283,7 @@ std::string simultaneous(const MonthFigures& f) {
 std::string protocol_headings() {
   std::string out;
   for (int i = 0; i < 2; ++i)
-    for (const char* p : {"ASCII", "XMODEM", "YMODEM", "YAPP"})
+    for (std::string_view p : kProtocols)
       out += th_col(p);
   return out;
 }
@@ -288,20 +295,19 @@ std::string transfer_cells(const float* values) {
   return out;
 }
 
-std::string file_transfers(const MonthFigures& f) {
-  std::string out = section_start("transfers", "File Transfers");
+std::string file_transfers(const Month& f) {
+  std::string out = section_start("transfers", words(kTransfersTitle));
   out += table_start("file-transfers") + caption("File transfers by direction and protocol");
-  out +=
-      "<thead><tr><td></td><th scope=\"colgroup\" colspan=\"4\">Upload</th>"
-      "<th scope=\"colgroup\" colspan=\"4\">Download</th></tr>\n<tr>" +
-      th_col("User") + protocol_headings() + "</tr></thead>\n<tbody>\n";
-  for (const UserFigures& u : f.users_rows) {
-    if (u.transfers == 0) continue;
-    out += "<tr>" + th_row(html_from_log(u.callsign)) + transfer_cells(&u.fields[up_ascii]) +
+  out += "<thead><tr><td></td><th scope=\"colgroup\" colspan=\"4\">" + std::string(kUpload) +
+         "</th><th scope=\"colgroup\" colspan=\"4\">" + std::string(kDownload) +
+         "</th></tr>\n<tr>" + th_col("User") + protocol_headings() + "</tr></thead>\n<tbody>\n";
+  for (const UserRow& u : f.users_rows) {
+    if (u.transfers_total == 0) continue;
+    out += "<tr>" + th_row(html_from_log(u.user.callsign())) + transfer_cells(u.transfers.data()) +
            "</tr>\n";
   }
   out += "</tbody>\n<tfoot><tr>" + th_row("Total") + transfer_cells(f.transfer_totals.data()) +
-         "</tr>\n<tr>" + th_row("Total File Transfers") + "<td colspan=\"8\">" +
+         "</tr>\n<tr>" + th_row(words(kAllTransfers)) + "<td colspan=\"8\">" +
          n(f.transfers_total) + "</td></tr></tfoot>\n";
   return out + kTableEnd + "</section>\n";
 }
@@ -332,7 +338,7 @@ std::string top_table(std::string_view id, std::string_view title, std::string_v
   return out + kTableEnd;
 }
 
-std::string top_users(const MonthFigures& f) {
+std::string top_users(const Month& f) {
   std::vector<Bar> bars;
   for (const RankedUser& u : f.top_connect_time.users)
     bars.push_back({callsign_html(u.callsign), u.value,
@@ -348,37 +354,35 @@ std::string top_users(const MonthFigures& f) {
   return out + "</div>\n</section>\n";
 }
 
-std::string user_statistics(const MonthFigures& f) {
-  static constexpr int kPortFields[8] = {conn_port0, conn_port1, conn_port2, conn_port3,
-                                         conn_port4, conn_port5, conn_port6, conn_port7};
-  std::string out = section_start("users", "User's Statistics");
+std::string user_statistics(const Month& f) {
+  std::string out = section_start("users", kUsersTitle);
   out += table_start("user-statistics") + caption("Every user's figures for the month");
-  out +=
-      "<thead><tr><td></td><th scope=\"colgroup\" colspan=\"8\">Port Connection</th>"
-      "<td colspan=\"7\"></td></tr>\n<tr>" +
-      th_col("User");
+  out += "<thead><tr><td></td><th scope=\"colgroup\" colspan=\"8\">" +
+         std::string(kPortConnection) +
+         "</th>"
+         "<td colspan=\"7\"></td></tr>\n<tr>" +
+         th_col("User");
   for (int p = 0; p < 8; ++p)
     out += th_col(std::to_string(p));
-  for (const char* h :
-       {"Con Time", "Log Off", "Link Fail", "Msgs Kill", "Msgs Read", "Msgs Sent", "Msgs Fwd"})
-    out += th_col(h);
+  for (const ColumnWords& column : kUserColumns)
+    out += th_col(std::string(column.top) + " " + std::string(column.bottom));
   out += "</tr></thead>\n<tbody>\n";
-  for (const UserFigures& u : f.users_rows) {
-    out += "<tr>" + th_row(html_from_log(u.callsign));
-    for (int field : kPortFields)
-      out += td(n(u.fields[field]));
-    for (float v :
-         {u.fields[connect_minutes], u.fields[log_offs], u.fields[link_failures],
-          u.fields[msgs_killed], u.fields[msgs_read], u.msgs_sent, u.fields[msgs_forwarded]})
+  for (const UserRow& row : f.users_rows) {
+    const User& u = row.user;
+    out += "<tr>" + th_row(html_from_log(u.callsign()));
+    for (float connects : u.connects_by_port)
+      out += td(n(connects));
+    for (float v : {u.connect_minutes, u.log_offs, u.link_failures, u.messages.killed,
+                    u.messages.read, row.msgs_sent, u.messages.forwarded})
       out += td(n(v));
     out += "</tr>\n";
   }
   return out + "</tbody>\n" + kTableEnd + "</section>\n";
 }
 
-std::string line_errors_section(const MonthFigures& f, const std::vector<RecordedLineError>& errors,
-                                const PageStamp& stamp) {
-  std::string out = section_start("line-errors", "LOG FILE ERRORS");
+std::string line_errors_section(const Month& f, const PageStamp& stamp) {
+  const std::vector<RecordedLineError>& errors = f.line_errors;
+  std::string out = section_start("line-errors", kLineErrorsTitle);
   if (errors.empty()) return out + "<p class=\"note\">No line errors this month.</p>\n</section>\n";
   out += table_start("line-error-kinds") + caption("Line errors by kind");
   out += "<thead><tr>" + th_col("Kind") + th_col("Count") + "</tr></thead>\n<tbody>\n";
@@ -412,9 +416,7 @@ std::string calendar_text(const CalendarTime& t) {
   return buffer;
 }
 
-std::string month_page_html(const MonthFigures& f,
-                            const std::vector<RecordedLineError>& line_errors,
-                            const PageStamp& stamp) {
+std::string month_page_html(const Month& f, const PageStamp& stamp) {
   std::string out =
       document_start("Log File Analysis for " + html_from_log(f.callsign) + ", " +
                      html_from_log(f.month_name) + " " + html_from_log(f.year_heading));
@@ -422,11 +424,9 @@ std::string month_page_html(const MonthFigures& f,
   out += "<main>\n";
   out += glance(f);
   out += contents();
-  out +=
-      day_hour_section(f, "connects", "Connects for Time of Day and Date", "Connects", f.connects);
+  out += day_hour_section(f, "connects", kConnectsTitle, "Connects", f.connects);
   out += connect_totals(f) + "</section>\n";
-  out +=
-      day_hour_section(f, "forwards", "Forwards for Time of Day and Date", "Forwards", f.forwards);
+  out += day_hour_section(f, "forwards", kForwardsTitle, "Forwards", f.forwards);
   out += "</section>\n";
   out += message_summary(f);
   out += ports(f);
@@ -434,7 +434,7 @@ std::string month_page_html(const MonthFigures& f,
   out += file_transfers(f);
   out += top_users(f);
   out += user_statistics(f);
-  out += line_errors_section(f, line_errors, stamp);
+  out += line_errors_section(f, stamp);
   out += "</main>\n<footer>Written by pakstat from the board's log.</footer>\n";
   return out + document_end();
 }

@@ -5,11 +5,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "analysis/line_errors.h"
 #include "console/clock.h"
-#include "report/month_figures.h"
+#include "month/month.h"
 
 namespace pakstat {
 
@@ -26,9 +24,7 @@ struct PageStamp {
   bool report_beside = true;  // the report file is in the page's directory
 };
 
-std::string month_page_html(const MonthFigures& figures,
-                            const std::vector<RecordedLineError>& line_errors,
-                            const PageStamp& stamp);
+std::string month_page_html(const Month& month, const PageStamp& stamp);
 
 // "2026-12-01 09:30".
 std::string calendar_text(const CalendarTime& time);

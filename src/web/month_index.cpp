@@ -1,4 +1,4 @@
-#include "report/month_index.h"
+#include "web/month_index.h"
 
 #include <fcntl.h>
 
@@ -15,11 +15,10 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
-#include "report/bar_chart.h"
-#include "report/html_document.h"
-#include "report/html_page.h"
-#include "report/html_text.h"
-#include "report/json_data.h"
+#include "web/bar_chart.h"
+#include "web/html_document.h"
+#include "web/html_text.h"
+#include "web/month_data.h"
 
 namespace pakstat {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/html_text.h"
+#include "web/html_text.h"
 
 #include "console/cp437.h"
 

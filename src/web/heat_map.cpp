@@ -1,10 +1,10 @@
-#include "report/heat_map.h"
+#include "web/heat_map.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "report/bar_chart.h"
-#include "report/html_document.h"
+#include "web/bar_chart.h"
+#include "web/html_document.h"
 
 namespace pakstat {
 namespace {

@@ -1,11 +1,10 @@
-#include "report/month_exports.h"
+#include "web/month_exports.h"
 
 #include "console/failure.h"
 #include "console/file_written_aside.h"
 #include "console/text_file.h"
-#include "report/html_page.h"
-#include "report/month_figures.h"
-#include "report/month_index.h"
+#include "web/month_index.h"
+#include "web/month_page.h"
 
 namespace pakstat {
 namespace {
@@ -50,9 +49,8 @@ void check_export_directory(FileSystem& directory, const std::string& directory_
 }
 
 void write_month_exports(Screen& screen, FileSystem& board, const ExportChoice& choice,
-                         const ReportInput& input, const AnalysisState& state,
-                         const std::vector<RecordedLineError>& line_errors,
-                         const SettingsUsed& settings, const CalendarTime& made) {
+                         const Month& month, const SettingsUsed& settings,
+                         const CalendarTime& made) {
   if (!choice.page && !choice.data) return;
   FileSystem& files = choice.directory ? *choice.directory : board;
   std::string shown = choice.directory_name;
@@ -60,14 +58,13 @@ void write_month_exports(Screen& screen, FileSystem& board, const ExportChoice& 
     shown.pop_back();
   if (choice.directory && shown != "/") shown += '/';
   if (!choice.directory) shown.clear();
-  const MonthFigures figures = month_figures(input, state, line_errors);
-  const std::string data_file = data_file_name(figures.report_name);
-  write_announced(screen, files, shown, data_file, month_data_json(figures, line_errors, settings));
+  const std::string data_file = data_file_name(month.report_name);
+  write_announced(screen, files, shown, data_file, month_data_json(month, settings));
   if (!choice.page) return;
   const PageStamp stamp{made, settings.log_file_name, data_file, choice.directory == nullptr};
-  write_announced(screen, files, shown, page_file_name(figures.report_name),
-                  month_page_html(figures, line_errors, stamp));
-  write_announced(screen, files, shown, kIndexPageName, month_index_html(files, figures.callsign));
+  write_announced(screen, files, shown, page_file_name(month.report_name),
+                  month_page_html(month, stamp));
+  write_announced(screen, files, shown, kIndexPageName, month_index_html(files, month.callsign));
 }
 
 }  // namespace pakstat

@@ -1,11 +1,11 @@
-#include "report/bar_chart.h"
+#include "web/bar_chart.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "report/html_text.h"
+#include "web/html_text.h"
 
 namespace pakstat {
 namespace {
