@@ -11,6 +11,7 @@
 #include "console/file_written_aside.h"
 #include "driver/board_files.h"
 #include "driver/month_copy.h"
+#include "driver/record_check.h"
 #include "driver/run.h"
 #include "driver/settings.h"
 

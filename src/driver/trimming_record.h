@@ -18,8 +18,6 @@ namespace pakstat {
 // The name the tests have long known the record by.
 inline const char* const kTrimmingMarker = kTrimmingRecord;
 
-inline const char* const kNotARecordOfThisBoard = "Not a record of this board's trimming";
-
 // A file's fingerprint: of its 256 bytes before a length copied from it, so
 // that a file put there since under the same name (by hand, say) is not
 // taken for the one copied.
@@ -64,20 +62,5 @@ bool read_record(FileSystem& files, TrimmingRecord& record);
 // taken. Without a step, it records what is done.
 void record_then(FileSystem& files, const TrimmingRecord& record,
                  const std::function<void()>& step = {});
-
-// A record that names a file the program would never have written for this
-// board, or lengths the files do not have, is not acted on: it was made by
-// hand or by someone else. Every file it names must be one trimming may
-// change. Throws, naming what is wrong, before anything is changed.
-void check_record(FileSystem& files, const TrimmingRecord& record, const std::string& settings_log);
-
-// Completes a record of the earlier version as it meant: the new log, if
-// any, was whole, and a log the board began was moved aside under the
-// first name.
-void complete_earlier_record(FileSystem& files, TrimmingRecord& record);
-
-// The record of the last trimming, checked, as this version writes it;
-// false when there is none.
-bool take_record(FileSystem& files, TrimmingRecord& record, const std::string& settings_log);
 
 }  // namespace pakstat
