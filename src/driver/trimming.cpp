@@ -15,6 +15,7 @@
 #include "console/byte_search.h"
 #include "console/failure.h"
 #include "console/file_written_aside.h"
+#include "console/interrupt_notice.h"
 #include "console/progress_counter.h"
 #include "console/text_file.h"
 #include "driver/board_names.h"
@@ -266,6 +267,9 @@ bool place_new_log_and_finish(Screen& screen, FileSystem& files, TrimmingLedger&
     return false;
   }
   ledger.phase = Phase::done;
+  // From the moment the record may say done, the next run has nothing to
+  // finish: an interrupt then must not say it has.
+  note_run_step(RunStep::trimmed);
   write_ledger(files, ledger);
   return true;
 }
