@@ -90,30 +90,18 @@ inline int command_counted(std::string_view pair) {
 // One forward at the day and hour of the line.
 void count_forward_time(DayHourTable& forwards, std::string_view line);
 
-// The user's count of what a command counts.
+// The user's count of what a command counts. Users give the message
+// commands in any order: their count is picked from a table, not by a
+// branch.
 inline float& count_of(User& user, command_tables::Counted counted) {
   using namespace command_tables;
-  switch (counted) {
-    case kRead:
-      return user.messages.read;
-    case kKilled:
-      return user.messages.killed;
-    case kSentUntagged:
-      return user.messages.sent_untagged;
-    case kSentPrivate:
-      return user.messages.sent_private;
-    case kSentNts:
-      return user.messages.sent_nts;
-    case kSentBulletin:
-      return user.messages.sent_bulletin;
-    case kForwarded:
-      return user.messages.forwarded;
-    case kAsciiDownload:
-      return user.downloads.ascii;
-    case kAsciiUpload:
-      break;
-  }
-  return user.uploads.ascii;
+  static constexpr float MessageCounts::*kMessageCounts[] = {
+      &MessageCounts::read,         &MessageCounts::killed,   &MessageCounts::sent_untagged,
+      &MessageCounts::sent_private, &MessageCounts::sent_nts, &MessageCounts::sent_bulletin,
+      &MessageCounts::forwarded};
+  if (counted < kAsciiDownload) [[likely]]
+    return user.messages.*kMessageCounts[counted];
+  return counted == kAsciiDownload ? user.downloads.ascii : user.uploads.ascii;
 }
 void report_undecodable_command(LineContext& ctx, std::size_t colon);
 

@@ -30,8 +30,11 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log,
   long lines_read = run.lines_read;
   long counter_due = (lines_read / 10 + 1) * 10;
   ReadingResult result;
-  // False when the reading stops at this line.
-  auto take = [&](std::string_view line) __attribute__((always_inline)) {
+  // The line in ctx.line; false when the reading stops at it. The reader
+  // writes each line there itself: a copy of it would cost a stall of the
+  // processor on every line.
+  auto take = [&]() __attribute__((always_inline)) {
+    const std::string_view line(ctx.line.data(), ctx.line.size());
     ++lines_read;
     show_every_tenth(counter, counter_due, lines_read);
     // A line with the timestamp of the line before is in order and of the
@@ -47,14 +50,13 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log,
       last.assign(line);
     }
     ctx.lines_read = lines_read;
-    ctx.line = line;
     dispatch_line(ctx);
     return true;
   };
-  std::string_view line;
-  if (!first || take(*first))
-    while (log.next_line(line))
-      if (!take(line)) break;
+  if (first) ctx.line = *first;
+  if (!first || take())
+    while (log.next_line(ctx.line))
+      if (!take()) break;
   run.lines_read = lines_read;
   run.last_timestamp = std::string(last.view());
   return result;

@@ -9,6 +9,7 @@
 
 #include "console/failure.h"
 #include "console/file_written_aside.h"
+#include "console/interrupt_notice.h"
 #include "driver/board_files.h"
 #include "driver/month_copy.h"
 #include "driver/record_check.h"
@@ -209,6 +210,9 @@ bool place_new_log(Trimming& t) {
 
 void record_done(Trimming& t) {
   t.record.phase = Recorded::done;
+  // From the moment the record may say done, the next run has nothing to
+  // finish: an interrupt then must not say it has.
+  note_run_step(RunStep::trimmed);
 }
 
 // After a trimming that ended: what the board has added since to a file the

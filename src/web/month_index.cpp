@@ -163,27 +163,21 @@ std::string month_row(const IndexedMonth& m) {
          td(figure_text(m.off_line_minutes)) + "<td class=\"text\">" + file + "</td></tr>\n";
 }
 
-// The months of one year, newest first, and their sums; users are not
-// summed, as one user comes back month after month.
-std::string year_table(int year, const std::vector<const IndexedMonth*>& months) {
-  const std::string y = std::to_string(year);
+std::string year_table(const IndexedYear& year) {
+  const std::string y = std::to_string(year.year);
   std::string out = "<div class=\"scroll\"><table id=\"months-" + y + "\">\n<caption>" + y +
                     "</caption>\n<thead><tr>" + th_col("Month") + th_col("Board") +
                     th_col("Connects") + th_col("Users") + th_col("Connect minutes") +
                     th_col("Messages handled") + th_col("Off-line minutes") + th_col("Data file") +
                     "</tr></thead>\n<tbody>\n";
-  double connects = 0, minutes = 0, messages = 0, off_line = 0;
-  for (const IndexedMonth* m : months) {
+  for (const IndexedMonth* m : year.months)
     out += month_row(*m);
-    connects += m->connects;
-    minutes += m->connect_minutes;
-    messages += m->messages;
-    off_line += m->off_line_minutes;
-  }
-  out += "</tbody>\n<tfoot><tr>" + th_row("Total " + y) + "<td></td>" + td(figure_text(connects)) +
-         "<td></td>" + td(figure_text(minutes)) + td(figure_text(messages)) +
-         td(figure_text(off_line)) + "<td class=\"text\">" + std::to_string(months.size()) +
-         (months.size() == 1 ? " month" : " months") + "</td></tr></tfoot>\n";
+  const std::size_t count = year.months.size();
+  out += "</tbody>\n<tfoot><tr>" + th_row("Total " + y) + "<td></td>" +
+         td(figure_text(year.connects)) + "<td></td>" + td(figure_text(year.connect_minutes)) +
+         td(figure_text(year.messages)) + td(figure_text(year.off_line_minutes)) +
+         "<td class=\"text\">" + std::to_string(count) + (count == 1 ? " month" : " months") +
+         "</td></tr></tfoot>\n";
   return out + "</table></div>\n";
 }
 
@@ -272,6 +266,21 @@ std::vector<IndexedMonth> order_months(std::vector<IndexedMonth> entries) {
   return out;
 }
 
+std::vector<IndexedYear> months_by_year(const std::vector<IndexedMonth>& ordered) {
+  std::vector<IndexedYear> years;
+  for (const IndexedMonth& m : ordered) {
+    if (!m.usable) continue;
+    if (years.empty() || years.back().year != m.year) years.push_back({m.year, {}, 0, 0, 0, 0});
+    IndexedYear& y = years.back();
+    y.months.push_back(&m);
+    y.connects += m.connects;
+    y.connect_minutes += m.connect_minutes;
+    y.messages += m.messages;
+    y.off_line_minutes += m.off_line_minutes;
+  }
+  return years;
+}
+
 std::string month_index_html(FileSystem& files, const std::string& callsign) {
   std::vector<std::string> names;
   int err = files.list(names);
@@ -307,21 +316,13 @@ std::string month_index_html(FileSystem& files, const std::string& callsign) {
   out += chart(rows, "minutes-by-month", "Connect minutes by month, one series a year",
                "Connect minutes", &IndexedMonth::connect_minutes);
   out += "</div>\n";
+  for (const IndexedYear& year : months_by_year(rows))
+    out += year_table(year);
   std::string problems;
-  std::vector<const IndexedMonth*> year;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const IndexedMonth& m = rows[i];
-    if (!m.usable) {
+  for (const IndexedMonth& m : rows)
+    if (!m.usable)
       problems +=
           "<li><code>" + html_from_log(m.file) + "</code> " + html_escape(m.problem) + "</li>\n";
-      continue;
-    }
-    year.push_back(&m);
-    if (i + 1 == rows.size() || !rows[i + 1].usable || rows[i + 1].year != m.year) {
-      out += year_table(m.year, year);
-      year.clear();
-    }
-  }
   if (!problems.empty())
     out += "<section id=\"unusable\">\n<h2>Data files not shown</h2>\n<ul>\n" + problems +
            "</ul>\n</section>\n";

@@ -37,6 +37,20 @@ IndexedMonth read_month_entry(const std::string& file, const std::string& bytes)
 // others noted in it), then the unusable files by name.
 std::vector<IndexedMonth> order_months(std::vector<IndexedMonth> entries);
 
+// The usable months of one year, newest first, with the sums of their
+// figures; users are not summed, as one user comes back month after month.
+struct IndexedYear {
+  int year = 0;
+  std::vector<const IndexedMonth*> months;
+  double connects = 0;
+  double connect_minutes = 0;
+  double messages = 0;
+  double off_line_minutes = 0;
+};
+
+// The usable months of order_months' list, year by year, newest first.
+std::vector<IndexedYear> months_by_year(const std::vector<IndexedMonth>& ordered);
+
 // Reads every PAKSTAT.*.json of the directory and gives the index page of
 // the board with this callsign (the log's bytes).
 std::string month_index_html(FileSystem& files, const std::string& callsign);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -98,6 +100,36 @@ TEST(MonthIndex, LongTextsAreCutToWholeCharacters) {
   ASSERT_TRUE(m.usable) << m.problem;
   EXPECT_EQ(m.callsign, call.substr(0, 128));
   EXPECT_EQ(m.month_name, std::string(64, 'M'));
+}
+
+TEST(MonthIndex, MonthsAreGroupedByYearNewestFirstEachYearWithItsSums) {
+  std::vector<IndexedMonth> entries;
+  for (auto [year, month, connects, minutes] :
+       {std::tuple{2025, 10, 3.0, 30.5}, std::tuple{2026, 2, 5.0, 12.0},
+        std::tuple{2025, 12, 4.0, 1.5}, std::tuple{2026, 1, 1.0, 0.0}}) {
+    json data = good_month();
+    data["year"] = year;
+    data["month"] = month;
+    data["connects"]["total"] = connects;
+    data["connect_time"]["total_minutes"] = minutes;
+    entries.push_back(
+        read_month_entry("PAKSTAT." + std::to_string(year * 100 + month) + ".json", data.dump()));
+  }
+  entries.push_back(read_month_entry("PAKSTAT.bad.json", "{"));
+  const std::vector<IndexedMonth> ordered = order_months(entries);
+  const std::vector<IndexedYear> years = months_by_year(ordered);
+  ASSERT_EQ(years.size(), 2u);
+  EXPECT_EQ(years[0].year, 2026);
+  ASSERT_EQ(years[0].months.size(), 2u);
+  EXPECT_EQ(years[0].months[0]->month, 2);
+  EXPECT_EQ(years[0].connects, 6);
+  EXPECT_EQ(years[0].connect_minutes, 12);
+  EXPECT_EQ(years[1].year, 2025);
+  ASSERT_EQ(years[1].months.size(), 2u);
+  EXPECT_EQ(years[1].months[0]->month, 12);
+  EXPECT_EQ(years[1].connects, 7);
+  EXPECT_EQ(years[1].connect_minutes, 32);
+  EXPECT_EQ(years[1].messages, 2);
 }
 
 }  // namespace
