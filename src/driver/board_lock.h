@@ -1,6 +1,7 @@
 // One run at a time in a board's directory: exclusive locks on the
 // directory and on a file of our own, held for the whole run and freed by the
-// system however the run ends. A trimming marker found while the lock is free is one cut short.
+// system however the run ends. A trimming record found while the lock is
+// free is one cut short.
 #pragma once
 
 #include <string>

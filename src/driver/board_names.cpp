@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "driver/trimming.h"
+#include "console/file_system.h"
+#include "driver/settings.h"
 
 namespace pakstat {
 namespace {
@@ -15,6 +16,18 @@ bool all_digits(std::string_view text) {
 }
 
 }  // namespace
+
+std::string archive_name(std::string_view first_line, const std::string& log_name) {
+  std::size_t from = std::min<std::size_t>(1, first_line.size());
+  return name_of_its_own("LOG." + safe_name_part(first_line.substr(from, 3)), log_name);
+}
+
+std::string name_of_its_own(std::string name, const std::string& log_name) {
+  // A name taken from a log line must not be a file the run needs.
+  while (name == kBackupName || name == log_name || name == kSettingsFileName)
+    name += '_';
+  return name;
+}
 
 bool is_archive_name(std::string_view name) {
   if (!name.starts_with("LOG.") || name.size() < 7) return false;

@@ -8,9 +8,9 @@
 #include "console/failure.h"
 #include "console/text_file.h"
 #include "driver/month_reading.h"
-#include "report/live_figures.h"
-#include "report/live_screen.h"
-#include "report/report.h"
+#include "live/live_screen.h"
+#include "month/month.h"
+#include "month/month_so_far.h"
 
 namespace pakstat {
 namespace {
@@ -164,8 +164,9 @@ class LiveView : public DayWatch {
     const MonthInput input{setup_.board,      run_.first_timestamp, run_.last_timestamp,
                            run_.year_text,    run_.lines_read,      run_.dates,
                            std::string_view{}};
-    draw_live_screen(page_, {setup_.board, message_},
-                     live_figures(input, *state_, day_start_, latest_));
+    const Month month = build_month(input, *state_);
+    draw_live_screen(page_, {setup_.board, message_}, month,
+                     month_so_far(month, *state_, day_start_, latest_));
     if (!same_screen(page_, screen_)) screen_.copy_from(page_);
     console_.present(false);
   }

@@ -199,6 +199,16 @@ std::string settings_text(const std::string& text) {
   return text;  // a text no form of the file can hold; kept as typed
 }
 
+std::string settings_log(FileSystem& files) {
+  Settings settings;
+  try {
+    if (read_settings_file(files, settings)) return settings.log_file_name;
+  } catch (const RunFailure&) {
+    // Shown when the settings are taken for the run.
+  }
+  return {};
+}
+
 void write_settings_file(FileSystem& files, const Settings& s) {
   // Written aside: a full disk leaves the old file, never an empty one.
   std::unique_ptr<TextFile> file = TextFile::create_aside(files, kSettingsFileName);

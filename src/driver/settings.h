@@ -33,6 +33,9 @@ float parse_number(std::string_view text);
 // the run.
 bool read_settings_file(FileSystem& files, Settings& settings);
 void write_settings_file(FileSystem& files, const Settings& settings);
+// The settings' log; empty when the settings cannot be read (that is shown
+// when the settings are taken for the run).
+std::string settings_log(FileSystem& files);
 
 // A text as a settings line: quoted only where the answer rules would not
 // give it back unchanged.

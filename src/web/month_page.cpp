@@ -54,14 +54,15 @@ bool weekend(const Month& f, int day) {
 }
 
 std::string headings(const Month& f, const PageStamp& stamp) {
-  std::string out =
-      "<header class=\"heading\">\n<h1>Log File Analysis for " + html_from_log(f.callsign) +
-      "</h1>\n<p>For the Month of " + html_from_log(f.month_name) + " " +
-      html_from_log(f.year_heading) + "</p>\n<p>From " + html_from_log(f.first_timestamp) + " to " +
-      html_from_log(f.last_timestamp) + "</p>\n<p class=\"made\">Made " +
-      calendar_text(stamp.made) + " by pakstat " + PAKSTAT_VERSION + " from " +
-      html_from_log(stamp.log_name) + ", " + std::to_string(f.lines_read) +
-      " lines.</p>\n<nav><a href=\"" + href_for_file(kIndexPageName) + "\">All months</a>";
+  std::string out = "<header class=\"heading\">\n<h1>" + words(kAnalysisFor) +
+                    html_from_log(f.callsign) + "</h1>\n<p>" + words(kMonthOf) +
+                    html_from_log(f.month_name) + " " + html_from_log(f.year_heading) +
+                    "</p>\n<p>" + words(kFrom) + html_from_log(f.first_timestamp) + words(kTo) +
+                    html_from_log(f.last_timestamp) + "</p>\n<p class=\"made\">Made " +
+                    calendar_text(stamp.made) + " by pakstat " + PAKSTAT_VERSION + " from " +
+                    html_from_log(stamp.log_name) + ", " + std::to_string(f.lines_read) +
+                    " lines.</p>\n<nav><a href=\"" + href_for_file(kIndexPageName) +
+                    "\">All months</a>";
   if (stamp.report_beside)
     out += " · <a href=\"" + href_for_file(f.report_name) + "\">The report as printed</a>";
   return out + "</nav>\n</header>\n";
@@ -418,7 +419,7 @@ std::string calendar_text(const CalendarTime& t) {
 
 std::string month_page_html(const Month& f, const PageStamp& stamp) {
   std::string out =
-      document_start("Log File Analysis for " + html_from_log(f.callsign) + ", " +
+      document_start(words(kAnalysisFor) + html_from_log(f.callsign) + ", " +
                      html_from_log(f.month_name) + " " + html_from_log(f.year_heading));
   out += headings(f, stamp);
   out += "<main>\n";

@@ -214,6 +214,14 @@ TEST_F(LiveRun, AConnectACommandAndADisconnectShowAsTheyComeAndQHandsTheTerminal
   EXPECT_NE(figure_row("MOST CONNECT TIME").size(), 0u);
   EXPECT_EQ(words(row(22)), (std::vector<std::string>{"QX1AA", "0:06"})) << row(22);
 
+  // The next day's first line: the day's figures start again, the month's go on.
+  append("LOG.BB", "261127 0800A A1CONNECTED to QX1AA\r\n");
+  ASSERT_TRUE(shows("TODAY, 27")) << terminal_.screen_text();
+  EXPECT_TRUE(figures_are("Connects", "1", "2"));
+  EXPECT_TRUE(figures_are("Users", "1", "1"));
+  EXPECT_TRUE(figures_are("Connect time", "0:00", "0:06"));
+  EXPECT_TRUE(figures_are("Messages handled", "0", "1"));
+
   const int status = leave_with("q");
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -226,7 +234,8 @@ TEST_F(LiveRun, AConnectACommandAndADisconnectShowAsTheyComeAndQHandsTheTerminal
   EXPECT_EQ(names(), (std::set<std::string>{"LOG.BB", "PAKSTAT.DAT"}));
   EXPECT_EQ(get("LOG.BB"),
             "261126 09001  cmd:R 1\r\n261126 0905A A1CONNECTED to QX1AA\r\n"
-            "261126 0906A  cmd:S 12\r\n261126 0911A A1DISCONNECTED fm QX1AA\r\n");
+            "261126 0906A  cmd:S 12\r\n261126 0911A A1DISCONNECTED fm QX1AA\r\n"
+            "261127 0800A A1CONNECTED to QX1AA\r\n");
 }
 
 TEST_F(LiveRun, ALogRenamedAwayOrCutShorterIsReadAgainUnderItsName) {

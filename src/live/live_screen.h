@@ -8,7 +8,8 @@
 #include <string_view>
 
 #include "console/screen.h"
-#include "report/live_figures.h"
+#include "month/month.h"
+#include "month/month_so_far.h"
 
 namespace pakstat {
 
@@ -18,7 +19,8 @@ struct LiveHeading {
 };
 
 // Clears the screen and draws it all.
-void draw_live_screen(Screen& screen, const LiveHeading& heading, const LiveFigures& figures);
+void draw_live_screen(Screen& screen, const LiveHeading& heading, const Month& month,
+                      const MonthSoFar& so_far);
 
 // A count as whole number; minutes as hours and minutes ("12:05").
 std::string count_text(double value);

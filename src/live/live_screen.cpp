@@ -1,4 +1,4 @@
-#include "report/live_screen.h"
+#include "live/live_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +17,7 @@ constexpr unsigned char kLowerHalf = 0xDC;
 constexpr unsigned char kVertical = 0xB3;
 
 constexpr int kOnNowRows = 7;  // rows 4 to 10
+constexpr std::size_t kLeaders = 5;
 constexpr int kChartTop = 14;
 constexpr int kChartRows = 6;
 constexpr int kChartLeft = 5;  // hour h: today at 5 + 3h, the month beside it
@@ -50,11 +51,11 @@ std::string axis_text(float value) {
   return count_text(std::floor(value / 1000)) + "k";
 }
 
-void draw_top_row(Screen& s, const LiveHeading& heading, const LiveFigures& f) {
+void draw_top_row(Screen& s, const LiveHeading& heading, const Month& f) {
   fill_row(s, 1, kBarFg, kBarBg);
   std::string left = " ";
   left += heading.board;
-  left += "   " + f.month_heading + "   ";
+  left += "   " + f.month_name + " " + f.year_heading + "   ";
   put(s, 1, 1, left, kBarFg, kBarBg);
   put(s, 1, static_cast<int>(left.size()) + 1, "LIVE", kHeading, kBarBg);
   std::string right = "last line ";
@@ -63,7 +64,7 @@ void draw_top_row(Screen& s, const LiveHeading& heading, const LiveFigures& f) {
   put(s, 1, Screen::kColumns - static_cast<int>(right.size()) + 1, right, kBarFg, kBarBg);
 }
 
-void draw_on_now(Screen& s, const LiveFigures& f) {
+void draw_on_now(Screen& s, const MonthSoFar& f) {
   put(s, 3, 2, "ON NOW", kHeading);
   put(s, 3, 19, "PORT", kHeading);
   put(s, 3, 25, "SINCE", kHeading);
@@ -96,24 +97,23 @@ struct FigureRow {
   std::string month;
 };
 
-void draw_periods(Screen& s, const LiveFigures& f) {
+void draw_periods(Screen& s, const Month& m, const MonthSoFar& f) {
   for (int row = 3; row <= 11; ++row)
     put(s, row, 41, std::string(1, static_cast<char>(kVertical)), kRule);
-  const std::string today = f.day ? "TODAY, " + two_digits(f.day) : "TODAY";
+  const DayFigures& t = f.today;
+  const std::string today = t.day ? "TODAY, " + two_digits(t.day) : "TODAY";
   put_right(s, 3, 68, today, kHeading);
   put_right(s, 3, 79, "MONTH", kHeading);
-  const PeriodFigures& t = f.today;
-  const PeriodFigures& m = f.month;
   const FigureRow rows[] = {
-      {"Connects", count_text(t.connects), count_text(m.connects)},
+      {"Connects", count_text(t.connects), count_text(m.connects.total)},
       {"Users", count_text(t.users), count_text(m.users)},
-      {"Connect time", hours_text(t.connect_minutes), hours_text(m.connect_minutes)},
-      {"Messages handled", count_text(t.messages), count_text(m.messages)},
-      {"Forwards", count_text(t.forwards), count_text(m.forwards)},
-      {"Files", count_text(t.files), count_text(m.files)},
+      {"Connect time", hours_text(t.connect_minutes), hours_text(m.sums.connect_time.minutes)},
+      {"Messages handled", count_text(t.messages), count_text(m.sums.messages.handled)},
+      {"Forwards", count_text(t.forwards), count_text(m.forwards.total)},
+      {"Files", count_text(t.files), count_text(m.transfers_total)},
       {"Time off line", hours_text(t.off_line_minutes), hours_text(m.off_line_minutes)},
       {"Line errors", count_text(static_cast<double>(t.line_errors)),
-       count_text(static_cast<double>(m.line_errors))},
+       count_text(static_cast<double>(f.line_errors))},
   };
   int row = 4;
   for (const FigureRow& r : rows) {
@@ -136,39 +136,42 @@ void draw_bar(Screen& s, int column, int halves, int fg) {
   }
 }
 
-void draw_chart(Screen& s, const LiveFigures& f) {
+void draw_chart(Screen& s, const Month& month, const DayFigures& today) {
   put(s, 13, 2, "CONNECTS BY HOUR", kHeading);
   put(s, 13, 22, std::string(1, static_cast<char>(kFullBlock)), kToday);
   put(s, 13, 24, "today, scale left", kLabel);
   put(s, 13, 44, std::string(1, static_cast<char>(kFullBlock)), kMonth);
   put(s, 13, 46, "month, scale right", kLabel);
-  const float today_top = *std::max_element(f.today_by_hour.begin(), f.today_by_hour.end());
-  const float month_top = *std::max_element(f.month_by_hour.begin(), f.month_by_hour.end());
+  const std::array<float, 24>& by_hour = today.connects_by_hour;
+  const std::array<float, 24>& month_by_hour = month.connects.hour_totals;
+  const float today_top = *std::max_element(by_hour.begin(), by_hour.end());
+  const float month_top = *std::max_element(month_by_hour.begin(), month_by_hour.end());
   put_right(s, kChartTop, 3, axis_text(today_top), kToday);
   put_right(s, kChartTop + kChartRows - 1, 3, "0", kToday);
   put(s, kChartTop, 77, axis_text(month_top), kMonth);
   put(s, kChartTop + kChartRows - 1, 77, "0", kMonth);
   for (int h = 0; h < 24; ++h) {
     const int column = kChartLeft + 3 * h;
-    draw_bar(s, column, bar_halves(f.today_by_hour[h], today_top, kChartRows), kToday);
-    draw_bar(s, column + 1, bar_halves(f.month_by_hour[h], month_top, kChartRows), kMonth);
+    draw_bar(s, column, bar_halves(by_hour[h], today_top, kChartRows), kToday);
+    draw_bar(s, column + 1, bar_halves(month_by_hour[h], month_top, kChartRows), kMonth);
   }
   for (int h = 0; h < 24; h += 3)
     put(s, kChartTop + kChartRows, kChartLeft + 3 * h, two_digits(h), kLabel);
 }
 
-void draw_leaders(Screen& s, const LiveFigures& f) {
+void draw_leaders(Screen& s, const Month& f) {
   put(s, 21, 2, "MOST CONNECT TIME THIS MONTH", kHeading);
-  if (f.leaders.empty()) put(s, 22, 2, "nobody yet", kRule);
+  const std::vector<RankedUser>& top = f.top_connect_time.users;
+  if (top.empty()) put(s, 22, 2, "nobody yet", kRule);
   int column = 2;
-  for (const UserTime& u : f.leaders) {
-    put(s, 22, column, u.callsign.substr(0, 9), kFigure);
-    put_right(s, 22, column + 14, hours_text(u.minutes), kLabel);
+  for (std::size_t i = 0; i < top.size() && i < kLeaders; ++i) {
+    put(s, 22, column, top[i].callsign.substr(0, 9), kFigure);
+    put_right(s, 22, column + 14, hours_text(top[i].value), kLabel);
     column += 16;
   }
 }
 
-void draw_last_error(Screen& s, const LiveFigures& f) {
+void draw_last_error(Screen& s, const MonthSoFar& f) {
   put(s, 23, 2, "LAST LINE ERROR", kHeading);
   if (!f.last_error) {
     put(s, 24, 2, "none", kRule);
@@ -208,15 +211,16 @@ int bar_halves(float value, float top, int rows) {
   return std::clamp(halves, 1, 2 * rows);
 }
 
-void draw_live_screen(Screen& s, const LiveHeading& heading, const LiveFigures& f) {
+void draw_live_screen(Screen& s, const LiveHeading& heading, const Month& month,
+                      const MonthSoFar& so_far) {
   s.set_colour(kLabel, 0);
   s.clear();
-  draw_top_row(s, heading, f);
-  draw_on_now(s, f);
-  draw_periods(s, f);
-  draw_chart(s, f);
-  draw_leaders(s, f);
-  draw_last_error(s, f);
+  draw_top_row(s, heading, month);
+  draw_on_now(s, so_far);
+  draw_periods(s, month, so_far);
+  draw_chart(s, month, so_far.today);
+  draw_leaders(s, month);
+  draw_last_error(s, so_far);
   draw_messages(s, heading);
   s.set_colour(kLabel, 0);
   // Out of the way, at the end of the row of messages.
