@@ -109,7 +109,7 @@ std::unique_ptr<ConsoleSession> ConsoleSession::open(int in_fd, int out_fd, std:
   s->screen_.set_listener(s->renderer_.get());
   bool typed = isatty(in_fd);
   s->guard_ =
-      std::make_unique<TerminalGuard>(typed ? in_fd : -1, out_fd, terminal_restore_bytes(colour));
+      std::make_unique<TerminalGuard>(typed ? in_fd : -1, out_fd, terminal_hand_back_bytes(colour));
   TerminalRenderer* r = s->renderer_.get();
   if (typed)
     s->keyboard_ = std::make_unique<TerminalKeyboard>(in_fd, [r] { r->present(); });
@@ -185,12 +185,13 @@ void ConsoleSession::finish() {
   // screen stays whole.
   const bool colour = !env_set("NO_COLOR");
   if (renderer_->too_small()) {
-    guard_->restore(colour ? "\x1b[0m\r\n" : "\r\n");
+    guard_->restore(terminal_hand_back_bytes(colour, {HandBack::next_line}));
     // What the window could not show, as a transcript has it.
     write_all(out_fd_, transcript_rows(screen_));
   } else {
-    guard_->restore(terminal_hand_back_bytes(colour, terminal_size(out_fd_).second, screen_.row(),
-                                             screen_.column()));
+    guard_->restore(terminal_hand_back_bytes(
+        colour,
+        {HandBack::after_screen, terminal_size(out_fd_).second, screen_.row(), screen_.column()}));
   }
 }
 

@@ -32,21 +32,17 @@ std::string sgr_sequence(int fg, int bg) {
   return s;
 }
 
-std::string terminal_restore_bytes(bool colour) {
+std::string terminal_hand_back_bytes(bool colour, const HandBack& at) {
   std::string s = colour ? "\x1b[0m" : "";
+  if (at.place == HandBack::next_line) return s + "\r\n";
+  if (at.place == HandBack::after_screen && at.rows > 0 && at.rows <= Screen::kRows) {
+    int row = at.cursor_column > 1 ? at.cursor_row + 1 : at.cursor_row;
+    row = std::clamp(row, 1, std::min(at.rows, Screen::kRows));
+    return s + kCsi + std::to_string(row) + ";1H";
+  }
   // Column 1 is set by the cursor move, so a bare LF is right whether or not
   // the terminal adds a CR to it.
-  s += "\x1b[25;1H\n";
-  return s;
-}
-
-std::string terminal_hand_back_bytes(bool colour, int rows, int cursor_row, int cursor_column) {
-  if (rows <= 0 || rows > Screen::kRows) return terminal_restore_bytes(colour);
-  int row = cursor_column > 1 ? cursor_row + 1 : cursor_row;
-  row = std::clamp(row, 1, std::min(rows, Screen::kRows));
-  std::string s = colour ? "\x1b[0m" : "";
-  s += kCsi + std::to_string(row) + ";1H";
-  return s;
+  return s + "\x1b[25;1H\n";
 }
 
 std::string window_too_small_line(int columns, int rows) {

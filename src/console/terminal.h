@@ -73,15 +73,26 @@ int ecma_colour(int pc_colour);
 // The select-graphic-rendition sequence for a cell's colours.
 std::string sgr_sequence(int fg, int bg);
 
-// What hands the terminal back: ordinary colours, and the cursor on a fresh
-// line below the drawn screen.
-std::string terminal_restore_bytes(bool colour);
+// Where the cursor goes when the terminal is handed back.
+struct HandBack {
+  enum Place {
+    below_screen,  // a fresh line below the drawn screen (a failure, a signal)
+    next_line,     // the next line (after the line that the window is too small)
+    after_screen,  // the end of a run: see below
+  };
+  Place place = below_screen;
+  // For after_screen: a terminal of `rows` rows (0: unknown) showing the
+  // screen with its cursor at cursor_row, cursor_column. On a terminal just
+  // as tall as the screen nothing scrolls: the cursor goes to the row after
+  // the program's own (its row when at column 1).
+  int rows = 0;
+  int cursor_row = 0;
+  int cursor_column = 0;
+};
 
-// The same at the end of a run, on a terminal of `rows` rows (0: unknown)
-// showing the screen with its cursor at cursor_row, cursor_column. On a
-// terminal just as tall as the screen nothing scrolls: the cursor goes to
-// the row after the program's own (its row when at column 1).
-std::string terminal_hand_back_bytes(bool colour, int rows, int cursor_row, int cursor_column);
+// The one sequence that hands the terminal back: ordinary colours, then the
+// cursor where `at` says.
+std::string terminal_hand_back_bytes(bool colour, const HandBack& at = {});
 
 // Whether a window of columns x rows is too small for the screen; one that
 // does not tell its size (0 x 0) is taken as big enough.

@@ -310,7 +310,7 @@ TEST_F(RendererFixture, WithoutColourNoColourSequenceIsSent) {
   EXPECT_EQ(out.frames.size(), frames);
   expect_terminal_matches_model(false);
   EXPECT_EQ(term.sgr_count, 0);
-  EXPECT_EQ(terminal_restore_bytes(false).find('m'), std::string::npos);
+  EXPECT_EQ(terminal_hand_back_bytes(false).find('m'), std::string::npos);
 }
 
 TEST_F(RendererFixture, AResizeRepaintsTheWholeScreen) {
@@ -370,7 +370,10 @@ TEST(TerminalWindow, TheTooSmallLineFitsTheWindow) {
 }
 
 TEST(TerminalRestore, OrdinaryColoursAndAFreshLineBelowTheScreen) {
-  EXPECT_EQ(terminal_restore_bytes(true), "\x1b[0m\x1b[25;1H\n");
+  EXPECT_EQ(terminal_hand_back_bytes(true), "\x1b[0m\x1b[25;1H\n");
+  // After the line that says the window is too small: the next line.
+  EXPECT_EQ(terminal_hand_back_bytes(true, {HandBack::next_line}), "\x1b[0m\r\n");
+  EXPECT_EQ(terminal_hand_back_bytes(false, {HandBack::next_line}), "\r\n");
 }
 
 // At the end: on 25 rows the row after the program's cursor, nothing
@@ -388,9 +391,11 @@ TEST(TerminalRestore, AtTheEndTheScreenStaysWhole) {
       {0, 24, 1, "\x1b[0m\x1b[25;1H\n"},  // a terminal that does not tell
   };
   for (const Case& c : cases)
-    EXPECT_EQ(terminal_hand_back_bytes(true, c.rows, c.cursor_row, c.cursor_column), c.bytes)
+    EXPECT_EQ(terminal_hand_back_bytes(
+                  true, {HandBack::after_screen, c.rows, c.cursor_row, c.cursor_column}),
+              c.bytes)
         << c.rows << " " << c.cursor_row << "," << c.cursor_column;
-  EXPECT_EQ(terminal_hand_back_bytes(false, 25, 24, 1), "\x1b[24;1H");
+  EXPECT_EQ(terminal_hand_back_bytes(false, {HandBack::after_screen, 25, 24, 1}), "\x1b[24;1H");
 }
 
 }  // namespace
