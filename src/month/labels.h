@@ -4,9 +4,17 @@
 // needs them).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace pakstat::labels {
+
+// Words after `blanks` blanks, as the printed pages place them.
+inline std::string indented(std::size_t blanks, std::string_view words) {
+  std::string text(blanks, ' ');
+  text += words;
+  return text;
+}
 
 // The headings.
 inline constexpr std::string_view kAnalysisFor = "Log File Analysis for ";

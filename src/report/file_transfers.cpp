@@ -35,13 +35,13 @@ void print_file_transfers(Sink& sink, const Month& month) {
   }
 
   put_text(sink, kTransferHeadings[2], Sep::newline);
-  put_text(sink, "  " + std::string(kTransfersTotal), Sep::stay);
+  put_text(sink, indented(2, kTransfersTotal), Sep::stay);
   tab_to(sink, 10);
   transfer_cells(sink, month.transfer_totals);
 
   // The grand total stands under the last download cell, columns 67-73.
   put_text(sink, std::string(66, ' ') + "-------", Sep::newline);
-  std::string label = "  " + std::string(kAllTransfers);
+  std::string label = indented(2, kAllTransfers);
   label.resize(66, ' ');
   put_text(sink, label, Sep::stay);
   put_using(sink, kAllTransfersForm, month.transfers_total, Sep::newline);

@@ -9,7 +9,7 @@ void print_day_hour_table(Sink& sink, const DayHourFigures& table) {
   tab_to(sink, 3);
   for (int h = 0; h < 24; ++h)
     put_using(sink, kHourForm, h, Sep::stay);
-  put_text(sink, " " + std::string(kTotalHeading), Sep::newline);
+  put_text(sink, indented(1, kTotalHeading), Sep::newline);
 
   for (int d = 1; d <= table.days; ++d) {
     put_using(sink, kDayForm, d, Sep::stay);
@@ -17,7 +17,7 @@ void print_day_hour_table(Sink& sink, const DayHourFigures& table) {
       if (v != 0) {
         put_using(sink, kHourForm, v, Sep::stay);
       } else {
-        put_text(sink, "  " + std::string(kEmptyCell), Sep::stay);
+        put_text(sink, indented(2, kEmptyCell), Sep::stay);
       }
     }
     put_using(sink, kDayTotalForm, table.day_totals[d - 1], Sep::newline);

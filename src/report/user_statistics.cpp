@@ -13,7 +13,7 @@ void cell(Sink& sink, std::string_view format, float value) {
   if (value != 0) {
     put_using(sink, format, value, Sep::stay);
   } else {
-    put_text(sink, std::string(format.size() - 1, ' ') + std::string(kEmptyCell), Sep::stay);
+    put_text(sink, indented(format.size() - 1, kEmptyCell), Sep::stay);
   }
 }
 
