@@ -44,7 +44,7 @@ std::string table_start(std::string_view id) {
 const std::string kTableEnd = "</table></div>\n";
 
 std::string two_digits(int value) {
-  char buffer[8];
+  char buffer[12];  // room for any int, so the optimiser sees no cut
   std::snprintf(buffer, sizeof buffer, "%02d", value);
   return buffer;
 }
