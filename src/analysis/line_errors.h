@@ -79,10 +79,10 @@ inline LineError::Part error_tab(int column) {
 LineError line_error(int fg, int bg, long lines_read, std::initializer_list<LineError::Part> parts);
 
 // Writes the error to where out sends line errors.
-void report(ErrorOutput& out, const LineError& error);
+void write_error(ErrorOutput& out, const LineError& error);
 
 // message, the lines-read counter, a tab to column 30, the whole line.
-void report_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,
-                       std::string_view line);
+void write_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,
+                      std::string_view line);
 
 }  // namespace pakstat
