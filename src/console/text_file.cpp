@@ -55,10 +55,10 @@ void LineReader::close() {
 bool LineReader::fill() {
   lfs_ = 0;
   if (eof_ || fd_ < 0) return false;
-  // The held bytes go where their file offset is within a page, so that the
-  // bytes read after them land at the place they have in the file's pages.
+  // The held bytes go where their file offset falls modulo the alignment, so
+  // that the bytes read after them land in step with the file.
   const std::size_t held = end_ - begin_;
-  const std::size_t at = (file_offset_ - held) % PageBuffer::kPage;
+  const std::size_t at = (file_offset_ - held) % AlignedBuffer::kAlignment;
   std::size_t capacity = buffer_.size() - kBlock;
   if (at + held >= capacity) {
     while (at + held >= capacity)
