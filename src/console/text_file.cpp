@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/draft_file.h"
 #include "console/failure.h"
-#include "console/file_written_aside.h"
 
 namespace pakstat {
 namespace {
@@ -175,9 +175,9 @@ std::unique_ptr<OutputFile> OutputFile::append_after(FileSystem& fs, const std::
   return std::make_unique<OutputFile>(fs, fd, name);
 }
 
-std::unique_ptr<TextFile> TextFile::create_aside(FileSystem& fs, const std::string& name,
+std::unique_ptr<TextFile> TextFile::create_draft(FileSystem& fs, const std::string& name,
                                                  ControlBytes controls) {
-  return std::make_unique<TextFile>(FileWrittenAside::create(fs, name), controls);
+  return std::make_unique<TextFile>(DraftFile::create(fs, name), controls);
 }
 
 void OutputFile::fail(int err) const {

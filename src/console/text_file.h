@@ -222,8 +222,8 @@ class TextFile : public LineSink {
   static std::unique_ptr<TextFile> create(FileSystem& fs, const std::string& name) {
     return std::make_unique<TextFile>(OutputFile::create(fs, name));
   }
-  // Written aside and put in place whole by close (see file_written_aside.h).
-  static std::unique_ptr<TextFile> create_aside(FileSystem& fs, const std::string& name,
+  // Written as a draft and put in place whole by close (see draft_file.h).
+  static std::unique_ptr<TextFile> create_draft(FileSystem& fs, const std::string& name,
                                                 ControlBytes controls = ControlBytes::kept);
   OutputFile& file() { return *file_; }
   void close() { file_->close(); }

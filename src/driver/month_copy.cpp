@@ -9,8 +9,8 @@
 
 #include "analysis/line_context.h"
 #include "console/byte_search.h"
+#include "console/draft_file.h"
 #include "console/failure.h"
-#include "console/file_written_aside.h"
 #include "console/progress_counter.h"
 #include "console/text_file.h"
 #include "driver/board_files.h"

@@ -57,7 +57,7 @@ struct TrimmingRecord {
 // False when there is no record.
 bool read_record(FileSystem& files, TrimmingRecord& record);
 
-// Every step of a trimming goes through here: the record is written aside,
+// Every step of a trimming goes through here: the record is written as a draft,
 // synced, put in place and its directory synced, and only then is the step
 // taken. Without a step, it records what is done.
 void record_then(FileSystem& files, const TrimmingRecord& record,

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "console/draft_file.h"
 #include "console/failure.h"
-#include "console/file_written_aside.h"
 #include "console/text_file.h"
 
 namespace pakstat {

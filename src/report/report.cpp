@@ -104,7 +104,7 @@ std::unique_ptr<TextFile> run_monthly_report(Screen& screen, Printer* printer, F
   keep_report_of_another_month(screen, files, name, month.first_timestamp);
   // Put in place whole when closed: until then the old report stays. Whoever
   // types it on a terminal must not have the log's bytes obeyed.
-  auto file = TextFile::create_aside(files, name, ControlBytes::as_dots);
+  auto file = TextFile::create_draft(files, name, ControlBytes::as_dots);
   print_report_front(*file, Copy::file, month);
   print_report_users(*file, month);
   file->file().flush();

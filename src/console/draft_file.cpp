@@ -1,4 +1,4 @@
-#include "console/file_written_aside.h"
+#include "console/draft_file.h"
 
 #include <fcntl.h>
 #include <cerrno>
@@ -7,55 +7,54 @@
 
 namespace pakstat {
 
-std::unique_ptr<FileWrittenAside> FileWrittenAside::create(FileSystem& fs,
-                                                           const std::string& name) {
+std::unique_ptr<DraftFile> DraftFile::create(FileSystem& fs, const std::string& name) {
   const std::string context = step_on("Writing", name);
-  std::string aside = temporary_name(name);
+  std::string draft_name = temporary_name(name);
   for (int tries = 0, n = 1; tries < 100; ++tries) {
     FileInfo info;
-    int fd = create_board_file(fs, aside, &info);
-    if (fd >= 0) return std::make_unique<FileWrittenAside>(fs, fd, name, aside, info);
+    int fd = create_board_file(fs, draft_name, &info);
+    if (fd >= 0) return std::make_unique<DraftFile>(fs, fd, name, draft_name, info);
     if (fd != -EEXIST) fail_to_open(-fd, context);
     // A link, a FIFO or a directory there is left alone.
     FileInfo there;
-    int r = fs.name_info(aside, there);
-    if (r == 0 && there.regular) r = fs.unlink(aside);
+    int r = fs.name_info(draft_name, there);
+    if (r == 0 && there.regular) r = fs.unlink(draft_name);
     if (r < 0 && r != -ENOENT) fail_with_errno(-r, context);
-    if (r == 0 && !there.regular) aside = temporary_name(name) + std::to_string(++n);
+    if (r == 0 && !there.regular) draft_name = temporary_name(name) + std::to_string(++n);
   }
   fail_with_errno(EEXIST, context);
 }
 
-FileWrittenAside::FileWrittenAside(FileSystem& fs, int fd, std::string name, std::string aside,
-                                   const FileInfo& info)
+DraftFile::DraftFile(FileSystem& fs, int fd, std::string name, std::string draft_name,
+                     const FileInfo& info)
     : OutputFile(fs, fd, name),
       files_(fs),
       name_(std::move(name)),
-      aside_(std::move(aside)),
+      draft_name_(std::move(draft_name)),
       info_(info) {}
 
-FileWrittenAside::~FileWrittenAside() {
+DraftFile::~DraftFile() {
   if (!placed_) remove_if_ours();
 }
 
-// What is renamed into place is the file written: a file put under the name
-// aside meanwhile is neither renamed nor deleted.
-bool FileWrittenAside::still_ours() {
+// What is renamed into place is the file written: a file put under the
+// draft name meanwhile is neither renamed nor deleted.
+bool DraftFile::still_ours() {
   FileInfo there;
-  return files_.name_info(aside_, there) == 0 && there.same_file(info_);
+  return files_.name_info(draft_name_, there) == 0 && there.same_file(info_);
 }
 
-void FileWrittenAside::remove_if_ours() {
-  if (still_ours()) files_.unlink(aside_);
+void DraftFile::remove_if_ours() {
+  if (still_ours()) files_.unlink(draft_name_);
 }
 
-void FileWrittenAside::close() {
+void DraftFile::close() {
   if (placed_) return;
   sync();
   OutputFile::close();
   const std::string context = step_on("Writing", name_);
-  if (!still_ours()) throw RunFailure(kFileReplaced, {}, step_on("Writing", aside_));
-  int r = files_.rename(aside_, name_);
+  if (!still_ours()) throw RunFailure(kFileReplaced, {}, step_on("Writing", draft_name_));
+  int r = files_.rename(draft_name_, name_);
   if (r < 0) fail_with_errno(-r, context);
   placed_ = true;
   r = files_.sync_directory();
