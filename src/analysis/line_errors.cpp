@@ -48,11 +48,11 @@ std::string kind_of(const LineError& error) {
 }
 
 // The parts as written on a sink without width.
-RecordedLineError recorded(const LineError& error) {
-  StringOutput collected;
-  LineSink sink(collected, 0);
+CollectedLineError collected(const LineError& error) {
+  StringOutput written;
+  LineSink sink(written, 0);
   write_parts(sink, error);
-  std::string text = collected.bytes();
+  std::string text = written.bytes();
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
     text.pop_back();
   return {error.lines_read, std::move(text), kind_of(error)};
@@ -63,10 +63,10 @@ RecordedLineError recorded(const LineError& error) {
 void write_error(ErrorOutput& out, const LineError& error) {
   if (error.screen_colour_first) out.set_screen_colour(error.fg, error.bg);
   write_parts(out.sink_for(error.fg, error.bg), error);
-  if (out.record) out.record->push_back(recorded(error));
+  if (out.all) out.all->push_back(collected(error));
   if (out.latest) {
     ++out.latest->count;
-    out.latest->error = recorded(error);
+    out.latest->error = collected(error);
   }
 }
 

@@ -61,18 +61,18 @@ void DraftFile::close() {
   if (r < 0) fail_with_errno(-r, context);
 }
 
-void keep_under_new_name(Screen& screen, FileSystem& fs, const std::string& name,
-                         const std::string& why, int column) {
+void move_aside_under_new_name(Screen& screen, FileSystem& fs, const std::string& name,
+                               const std::string& why, int column) {
   for (int n = 1;; ++n) {
-    std::string kept = name + "." + std::to_string(n);
-    int r = fs.rename_no_replace(name, kept);
+    std::string new_name = name + "." + std::to_string(n);
+    int r = fs.rename_no_replace(name, new_name);
     if (r == -EEXIST) continue;
-    const std::string context = "Keeping " + name + " as " + kept + ":";
+    const std::string context = "Keeping " + name + " as " + new_name + ":";
     if (r < 0) fail_with_errno(-r, context);
     r = fs.sync_directory();
     if (r < 0) fail_with_errno(-r, context);
     if (column > 0) tab_to(screen, column);
-    put_text(screen, name + " " + why + ".  KEPT AS " + kept + ".", Sep::newline);
+    put_text(screen, name + " " + why + ".  KEPT AS " + new_name + ".", Sep::newline);
     return;
   }
 }

@@ -42,12 +42,12 @@ class DraftFile : public OutputFile {
 // A draft that another file took the place of before it was put in place.
 inline const char* const kFileReplaced = "File replaced during the run";
 
-// Keeps a file that must not be replaced (a report or an archive of another
+// Moves aside a file that must not be replaced (a report or an archive of another
 // month) under the first free name of `name`.1, `name`.2, ..., and says so
 // on the screen, from `column` when one is given: "<name> <why>.  KEPT AS
 // <new name>."
 inline constexpr std::string_view kOfAnotherMonth = "IS OF ANOTHER MONTH";
-void keep_under_new_name(Screen& screen, FileSystem& fs, const std::string& name,
-                         const std::string& why, int column = 0);
+void move_aside_under_new_name(Screen& screen, FileSystem& fs, const std::string& name,
+                               const std::string& why, int column = 0);
 
 }  // namespace pakstat

@@ -2,7 +2,7 @@
 // that a step taken again after a fault or a kill goes on from there rather
 // than doing anything twice. After the trimming the record stays, saying how
 // much of each file the log was taken from is in the log: bytes the board
-// adds later through a descriptor it kept are carried by the next run.
+// adds later through a descriptor it holds are carried by the next run.
 #pragma once
 
 #include <cstdint>
