@@ -36,7 +36,7 @@ class ConsoleSession {
   // True when the screen is drawn on a terminal.
   bool on_terminal() const { return renderer_ != nullptr; }
   // On a terminal, draws the screen now: what changed, or with `whole`
-  // every cell.
+  // every character.
   void present(bool whole);
 
   // The final frame, or the rest of the transcript; then the terminal is

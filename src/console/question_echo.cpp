@@ -69,7 +69,7 @@ std::string ShownRows::take_rows(int first, int last, const std::string* questio
     } else if (was_seen) {
       gap = unseen_gap = 0;
     } else {
-      put(transcript_line(screen_.row_cells(r)));
+      put(transcript_line(screen_.row_chars(r)));
       mark_seen(r);
     }
   }
@@ -86,7 +86,7 @@ std::string ShownRows::take_question() {
   std::string question;
   const int columns = std::min(screen_.column() - 1, Screen::kColumns);
   for (int c = 1; c <= columns; ++c)
-    question += cp437_glyph(screen_.cell(row, c).ch);
+    question += cp437_glyph(screen_.char_at(row, c).ch);
   question_row_ = row;
   return take_rows(1, row - 1, &question);
 }

@@ -7,36 +7,36 @@
 namespace pakstat {
 namespace {
 
-// The character in the colours of `colours`, a cell as one word: one store.
-Cell coloured(unsigned char ch, std::uint32_t colours) {
-  return std::bit_cast<Cell>(colours | std::bit_cast<std::uint32_t>(Cell{ch, 0, 0, 0}));
+// The character in the colours of `colours`, a character as one word: one store.
+ScreenChar coloured(unsigned char ch, std::uint32_t colours) {
+  return std::bit_cast<ScreenChar>(colours | std::bit_cast<std::uint32_t>(ScreenChar{ch, 0, 0, 0}));
 }
 
-// A row of blanks in one colour: a cell is a word, so the row is filled a
+// A row of blanks in one colour: a character is a word, so the row is filled a
 // few words at a time.
 void fill_blank(ScreenRow& row, int fg, int bg) {
-  const Cell blank{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), 0};
-  for (Cell& cell : row)
-    cell = blank;
+  const ScreenChar blank{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), 0};
+  for (ScreenChar& c : row)
+    c = blank;
 }
 
 }  // namespace
 
 Screen::Screen() {
-  cells_.fill(ScreenRow{});
+  rows_.fill(ScreenRow{});
 }
 
 void Screen::write(std::string_view text) {
   const auto colours = std::bit_cast<std::uint32_t>(
-      Cell{0, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), 0});
+      ScreenChar{0, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), 0});
   while (!text.empty()) {
     if (column_ > kColumns) next_row();
     // The part that fits on this row, in one go.
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
-    Cell* const cells = &row_at(row_)[column_ - 1];
+    ScreenChar* const chars_at = &row_at(row_)[column_ - 1];
     const char* const chars = text.data();
     for (std::size_t i = 0; i < n; ++i)
-      cells[i] = coloured(static_cast<unsigned char>(chars[i]), colours);
+      chars_at[i] = coloured(static_cast<unsigned char>(chars[i]), colours);
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
   }
@@ -56,7 +56,7 @@ void Screen::next_row() {
     ++row_;
     return;
   }
-  if (listener_) listener_->scrolled_off(row_cells(1));
+  if (listener_) listener_->scrolled_off(row_chars(1));
   top_ = top_ + 1 < kScrollRows ? top_ + 1 : 0;
   fill_blank(row_at(kScrollRows), fg_, bg_);
   row_ = kScrollRows;
@@ -75,7 +75,7 @@ void Screen::set_colour(int fg, int bg) {
 
 void Screen::clear() {
   if (listener_) listener_->clearing(*this);
-  for (auto& r : cells_)
+  for (auto& r : rows_)
     fill_blank(r, fg_, bg_);
   row_ = 1;
   column_ = 1;
@@ -85,14 +85,14 @@ void Screen::clear() {
 std::string Screen::row_text(int row) const {
   std::string s;
   s.reserve(kColumns);
-  for (const Cell& c : row_cells(row))
+  for (const ScreenChar& c : row_chars(row))
     s.push_back(static_cast<char>(c.ch));
   return s;
 }
 
 void Screen::copy_from(const Screen& other) {
   for (int r = 1; r <= kRows; ++r)
-    row_at(r) = other.row_cells(r);
+    row_at(r) = other.row_chars(r);
   row_ = other.row_;
   column_ = other.column_;
   fg_ = other.fg_;

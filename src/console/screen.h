@@ -12,17 +12,17 @@
 
 namespace pakstat {
 
-// Four bytes, so that a cell is written in one store.
-struct Cell {
+// A character in its colours: four bytes, so that it is written in one store.
+struct ScreenChar {
   unsigned char ch = ' ';
   std::uint8_t fg = 7;  // 0-15, plus 16 for blinking
   std::uint8_t bg = 0;  // 0-7
   std::uint8_t unused = 0;
-  bool operator==(const Cell&) const = default;
+  bool operator==(const ScreenChar&) const = default;
 };
-static_assert(sizeof(Cell) == 4);
+static_assert(sizeof(ScreenChar) == 4);
 
-using ScreenRow = std::array<Cell, 80>;
+using ScreenRow = std::array<ScreenChar, 80>;
 
 class Screen;
 
@@ -60,11 +60,11 @@ class Screen : public Sink {
   int fg() const { return fg_; }
   int bg() const { return bg_; }
 
-  const Cell& cell(int row, int column) const { return row_cells(row)[column - 1]; }
-  const ScreenRow& row_cells(int row) const { return cells_[slot_of_row(row)]; }
+  const ScreenChar& char_at(int row, int column) const { return row_chars(row)[column - 1]; }
+  const ScreenRow& row_chars(int row) const { return rows_[slot_of_row(row)]; }
   // The characters of a row, trailing blanks kept (80 bytes).
   std::string row_text(int row) const;
-  // Shows what `other` shows: every cell, the cursor and the colours.
+  // Shows what `other` shows: every character, the cursor and the colours.
   void copy_from(const Screen& other);
 
   void set_listener(ScreenListener* listener) {
@@ -78,15 +78,15 @@ class Screen : public Sink {
   void notify();
 
   // Rows 1-24 are a ring starting at slot top_, so that a scroll moves no
-  // cells (a long log scrolls once per line error); row 25 is the last slot.
+  // characters (a long log scrolls once per line error); row 25 is the last slot.
   int slot_of_row(int row) const {
     if (row > kScrollRows) return kRows - 1;
     int slot = top_ + row - 1;
     return slot < kScrollRows ? slot : slot - kScrollRows;
   }
-  ScreenRow& row_at(int row) { return cells_[slot_of_row(row)]; }
+  ScreenRow& row_at(int row) { return rows_[slot_of_row(row)]; }
 
-  std::array<ScreenRow, kRows> cells_;
+  std::array<ScreenRow, kRows> rows_;
   int top_ = 0;
   int row_ = 1;
   int column_ = 1;

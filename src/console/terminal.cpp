@@ -84,14 +84,14 @@ void TerminalRenderer::move_to(std::string& out, int row, int column) {
   cursor_column_ = column;
 }
 
-void TerminalRenderer::draw_cell(std::string& out, int row, int column, const Cell& cell) {
+void TerminalRenderer::draw_char(std::string& out, int row, int column, const ScreenChar& what) {
   move_to(out, row, column);
-  if (options_.colour && (cell.fg != sgr_fg_ || cell.bg != sgr_bg_)) {
-    out += sgr_sequence(cell.fg, cell.bg);
-    sgr_fg_ = cell.fg;
-    sgr_bg_ = cell.bg;
+  if (options_.colour && (what.fg != sgr_fg_ || what.bg != sgr_bg_)) {
+    out += sgr_sequence(what.fg, what.bg);
+    sgr_fg_ = what.fg;
+    sgr_bg_ = what.bg;
   }
-  out.append(cp437_glyph(cell.ch));
+  out.append(cp437_glyph(what.ch));
   // After the last column the terminal's cursor may wait to wrap: unknown.
   cursor_column_ = column < Screen::kColumns ? column + 1 : 0;
 }
@@ -119,7 +119,7 @@ void TerminalRenderer::frame(double now) {
   std::string out;
   bool full = !drawn_valid_;
   if (full) {
-    // Every cell is then drawn with its own background, so terminals that
+    // Every character is then drawn with its own background, so terminals that
     // erase in their default colours still end up right.
     out += options_.colour ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[H\x1b[2J";
     cursor_row_ = cursor_column_ = 1;
@@ -127,12 +127,12 @@ void TerminalRenderer::frame(double now) {
   }
   for (int r = 1; r <= Screen::kRows; ++r) {
     for (int c = 1; c <= Screen::kColumns; ++c) {
-      const Cell& cell = screen_.cell(r, c);
-      Cell& shown = drawn_[r - 1][c - 1];
-      bool same = options_.colour ? shown == cell : shown.ch == cell.ch;
+      const ScreenChar& wanted = screen_.char_at(r, c);
+      ScreenChar& shown = drawn_[r - 1][c - 1];
+      bool same = options_.colour ? shown == wanted : shown.ch == wanted.ch;
       if (!full && same) continue;
-      draw_cell(out, r, c, cell);
-      shown = cell;
+      draw_char(out, r, c, wanted);
+      shown = wanted;
     }
   }
   drawn_valid_ = true;

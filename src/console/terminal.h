@@ -1,5 +1,5 @@
 // Draws the screen model on a terminal with ECMA-48 control sequences: cursor
-// position, colours, blink, erase. Only cells that differ from what was last
+// position, colours, blink, erase. Only characters that differ from what was last
 // drawn are sent, and frames are spaced in time so that a progress counter
 // updated a million times costs a few hundred frames, not a million.
 #pragma once
@@ -40,14 +40,14 @@ class TerminalRenderer : public ScreenListener {
 
   // Draws a frame now: before the program waits for a key, and at the end.
   void present();
-  // The same, every cell of it, whatever the terminal shows now.
+  // The same, every character of it, whatever the terminal shows now.
   void repaint();
   // The window is too small for the screen, and says so instead.
   bool too_small() const { return too_small_; }
 
  private:
   void frame(double now);
-  void draw_cell(std::string& out, int row, int column, const Cell& cell);
+  void draw_char(std::string& out, int row, int column, const ScreenChar& what);
   void move_to(std::string& out, int row, int column);
 
   const Screen& screen_;
@@ -70,7 +70,7 @@ class TerminalRenderer : public ScreenListener {
 // The ECMA-48 colour number (0-7) of a PC palette colour (0-7).
 int ecma_colour(int pc_colour);
 
-// The select-graphic-rendition sequence for a cell's colours.
+// The select-graphic-rendition sequence for a character's colours.
 std::string sgr_sequence(int fg, int bg);
 
 // Where the cursor goes when the terminal is handed back.

@@ -8,17 +8,17 @@ namespace pakstat {
 namespace {
 
 // Byte 0 shows as a blank, so it counts as one.
-bool is_blank(const Cell& c) {
+bool is_blank(const ScreenChar& c) {
   return c.ch == ' ' || c.ch == 0;
 }
 
 bool row_is_blank(const ScreenRow& row) {
-  for (const Cell& c : row)
+  for (const ScreenChar& c : row)
     if (!is_blank(c)) return false;
   return true;
 }
 
-// Every cell a longest glyph, and the LF.
+// Every character a longest glyph, and the LF.
 constexpr std::size_t kLongestLine = kLongestGlyph * Screen::kColumns + 1;
 
 // The transcript line of row written at out; returns its end. A row leaves
@@ -56,7 +56,7 @@ char* put_line(const ScreenRow& row, char* out) {
 
 int last_row_shown(const Screen& screen) {
   int last = Screen::kRows;
-  while (last > 0 && row_is_blank(screen.row_cells(last)))
+  while (last > 0 && row_is_blank(screen.row_chars(last)))
     --last;
   return last;
 }
@@ -71,7 +71,7 @@ std::string transcript_line(const ScreenRow& row) {
 std::string transcript_rows(const Screen& screen) {
   std::string text;
   for (int r = 1, last = last_row_shown(screen); r <= last; ++r)
-    text += transcript_line(screen.row_cells(r));
+    text += transcript_line(screen.row_chars(r));
   return text;
 }
 

@@ -173,7 +173,7 @@ class LiveView : public DayWatch {
 
   static bool same_screen(const Screen& a, const Screen& b) {
     for (int r = 1; r <= Screen::kRows; ++r)
-      if (a.row_cells(r) != b.row_cells(r)) return false;
+      if (a.row_chars(r) != b.row_chars(r)) return false;
     return a.row() == b.row() && a.column() == b.column();
   }
 

@@ -133,8 +133,8 @@ TEST(LineErrors, GoToTheScreenInTheirColoursWhenPrintingIsSuppressed) {
       EXPECT_EQ(h.screen.row_text(row), rows[r] + blanks(80 - static_cast<int>(rows[r].size())));
       // Every cell written, the blanks of the tab included, has the colour.
       for (int col = 1; col <= static_cast<int>(rows[r].size()); ++col) {
-        EXPECT_EQ(h.screen.cell(row, col).fg, c.fg) << row << "," << col;
-        EXPECT_EQ(h.screen.cell(row, col).bg, c.bg) << row << "," << col;
+        EXPECT_EQ(h.screen.char_at(row, col).fg, c.fg) << row << "," << col;
+        EXPECT_EQ(h.screen.char_at(row, col).bg, c.bg) << row << "," << col;
       }
     }
     EXPECT_EQ(h.screen.row(), static_cast<int>(rows.size()) + 1);

@@ -158,7 +158,7 @@ TEST(TerminalKeyboard, TypingWithBackspaceEchoesIntoTheModelAndEnterEndsTheLine)
     auto line = session->keyboard().read_line(screen);
     say(report, (line ? *line : "<end>") + "|" + screen.row_text(3) + "|" +
                     std::to_string(screen.row()) + "," + std::to_string(screen.column()) + "|" +
-                    std::to_string(screen.cell(3, 18).fg));
+                    std::to_string(screen.char_at(3, 18).fg));
     session->finish();
   });
   ASSERT_TRUE(child.wait_for("Callsign of BBS? "));

@@ -12,7 +12,7 @@ struct Recorder : ScreenListener {
   int clears = 0;
   void scrolled_off(const ScreenRow& row) override {
     std::string s;
-    for (const Cell& c : row)
+    for (const ScreenChar& c : row)
       s.push_back(static_cast<char>(c.ch));
     gone.push_back(s);
   }
@@ -60,12 +60,12 @@ TEST(Screen, ManyScrollsKeepTheRowsInOrder) {
   s.move_cursor(3, 2);
   s.write("X");
   EXPECT_EQ(s.row_text(3).substr(0, 5), "rXw80");
-  EXPECT_EQ(s.cell(3, 2).ch, 'X');
+  EXPECT_EQ(s.char_at(3, 2).ch, 'X');
   s.set_colour(14, 1);
   s.clear();
   for (int row = 1; row <= 25; ++row)
     EXPECT_EQ(s.row_text(row), std::string(80, ' ')) << row;
-  EXPECT_EQ(s.cell(25, 80), (Cell{' ', 14, 1}));
+  EXPECT_EQ(s.char_at(25, 80), (ScreenChar{' ', 14, 1}));
 }
 
 TEST(Screen, ALineEndOnRow25ActsAsOneOnRow24) {
@@ -91,14 +91,14 @@ TEST(Screen, BlanksTakeTheCurrentColours) {
   tab_to(s, 25);
   s.set_colour(14, 1);
   put_text(s, "ELAPSED", Sep::newline);
-  EXPECT_EQ(s.cell(1, 24), (Cell{' ', 10, 0}));
-  EXPECT_EQ(s.cell(1, 25), (Cell{'E', 14, 1}));
+  EXPECT_EQ(s.char_at(1, 24), (ScreenChar{' ', 10, 0}));
+  EXPECT_EQ(s.char_at(1, 25), (ScreenChar{'E', 14, 1}));
   s.move_cursor(24, 1);
   end_line(s);
-  EXPECT_EQ(s.cell(24, 80), (Cell{' ', 14, 1}));  // the row a scroll brings in
+  EXPECT_EQ(s.char_at(24, 80), (ScreenChar{' ', 14, 1}));  // the row a scroll brings in
   s.set_colour(7, 0);
   s.clear();
-  EXPECT_EQ(s.cell(13, 40), (Cell{' ', 7, 0}));
+  EXPECT_EQ(s.char_at(13, 40), (ScreenChar{' ', 7, 0}));
   EXPECT_EQ(s.row(), 1);
   EXPECT_EQ(s.column(), 1);
 }
@@ -110,7 +110,7 @@ TEST(Screen, TextPastColumn80ContinuesOnTheNextRow) {
   s.write("0123456789");
   EXPECT_EQ(s.row_text(1).substr(74), "012345");
   EXPECT_EQ(s.row_text(2).substr(0, 4), "6789");
-  EXPECT_EQ(s.cell(2, 1).fg, 20);
+  EXPECT_EQ(s.char_at(2, 1).fg, 20);
   EXPECT_EQ(s.column(), 5);
 }
 

@@ -163,19 +163,19 @@ struct RendererFixture : ::testing::Test {
     int mismatches = 0;
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) {
-        const Cell& cell = screen.cell(r, c);
+        const ScreenChar& wanted = screen.char_at(r, c);
         const FakeTerminal::Shown& s = term.grid[r - 1][c - 1];
-        bool ok = s.glyph == cp437_glyph(cell.ch);
+        bool ok = s.glyph == cp437_glyph(wanted.ch);
         if (colour) {
-          int f = cell.fg & 15;
+          int f = wanted.fg & 15;
           int fg = f < 8 ? kExpectedEcma[f] : 8 + kExpectedEcma[f - 8];
-          ok = ok && s.fg == fg && s.bg == kExpectedEcma[cell.bg] &&
-               s.blink == ((cell.fg & 16) != 0);
+          ok = ok && s.fg == fg && s.bg == kExpectedEcma[wanted.bg] &&
+               s.blink == ((wanted.fg & 16) != 0);
         }
         if (!ok && ++mismatches <= 5)
-          ADD_FAILURE() << "cell " << r << "," << c << " shows '" << s.glyph << "' " << s.fg << "/"
-                        << s.bg << " for byte " << int(cell.ch) << " " << int(cell.fg) << "/"
-                        << int(cell.bg);
+          ADD_FAILURE() << "character " << r << "," << c << " shows '" << s.glyph << "' " << s.fg
+                        << "/" << s.bg << " for byte " << int(wanted.ch) << " " << int(wanted.fg)
+                        << "/" << int(wanted.bg);
       }
     }
     EXPECT_EQ(term.row, screen.row());

@@ -73,7 +73,7 @@ TEST_F(TranscriptFixture, ARowOfTheLongestGlyphsLeavesWhole) {
     expected += "█";
   expected += "⌂\n";
   EXPECT_EQ(out.bytes(), expected);
-  EXPECT_EQ(transcript_line(screen.row_cells(24)), "\n");
+  EXPECT_EQ(transcript_line(screen.row_chars(24)), "\n");
 }
 
 TEST_F(TranscriptFixture, AFullWidthRowAndAWrappedLine) {

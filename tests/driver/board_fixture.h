@@ -28,7 +28,7 @@ struct RowWatch : ScreenListener {
   int row;
   std::string needle;
   std::string seen;
-  Cell first{};
+  ScreenChar first{};
   int seen_row = 0;
   void scrolled_off(const ScreenRow&) override {}
   void clearing(const Screen& s) override { changed(s); }
@@ -40,7 +40,7 @@ struct RowWatch : ScreenListener {
       if (seen_row && seen_row != r) continue;  // the first row it appeared on
       seen_row = r;
       seen = text.substr(0, text.find_last_not_of(' ') + 1);
-      first = s.cell(r, static_cast<int>(at) + 1);
+      first = s.char_at(r, static_cast<int>(at) + 1);
     }
   }
 };
@@ -53,7 +53,7 @@ class ScreenHistory : public ScreenListener {
   void scrolled_off(const ScreenRow& row) override { rows.push_back(row); }
   void clearing(const Screen& s) override {
     for (int r = 1; r <= Screen::kRows; ++r)
-      rows.push_back(s.row_cells(r));
+      rows.push_back(s.row_chars(r));
   }
   void changed(const Screen&) override {}
   bool watches_live() const override { return live_; }
@@ -67,7 +67,7 @@ class ScreenHistory : public ScreenListener {
 inline std::string text_of(const std::vector<ScreenRow>& rows) {
   std::string s;
   for (const ScreenRow& row : rows)
-    for (const Cell& c : row)
+    for (const ScreenChar& c : row)
       s += static_cast<char>(c.ch);
   return s;
 }

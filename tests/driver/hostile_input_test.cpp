@@ -25,7 +25,7 @@ class ScreenHistory : public ScreenListener {
   void scrolled_off(const ScreenRow& row) override { add(row); }
   void clearing(const Screen& s) override {
     for (int r = 1; r <= Screen::kRows; ++r)
-      add(s.row_cells(r));
+      add(s.row_chars(r));
   }
   void changed(const Screen&) override {}
   std::string with_last(const Screen& s) {
@@ -35,7 +35,7 @@ class ScreenHistory : public ScreenListener {
 
  private:
   void add(const ScreenRow& row) {
-    for (const Cell& c : row)
+    for (const ScreenChar& c : row)
       rows_.push_back(static_cast<char>(c.ch));
   }
   std::string rows_;

@@ -341,7 +341,7 @@ TEST_F(LiveRun, EscAndCtrlCEndItAndRRedrawsEverything) {
     terminal_ = StrictTerminal();
     start();
     ASSERT_TRUE(shows("1 lines read"));
-    // A cursor key is no Esc; r draws every cell again.
+    // A cursor key is no Esc; r draws every character again.
     const std::size_t before = output_.size();
     ASSERT_EQ(write(master_, "\x1b[A", 3), 3);
     ASSERT_EQ(write(master_, "r", 1), 1);

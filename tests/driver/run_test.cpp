@@ -53,8 +53,8 @@ TEST_F(RunTest, AWholeRunEndsWithDoneAndTheElapsedTime) {
   EXPECT_EQ(row(7), spaces(18) + "RESULTS NOW BEING WRITTEN TO FILE 'PAKSTAT.603'");
   EXPECT_EQ(row(9), spaces(37) + "DONE.");
   EXPECT_EQ(row(11), spaces(24) + "ELAPSED TIME 1.533333 MINUTES");
-  EXPECT_EQ(screen_.cell(11, 24), (Cell{' ', 10, 0}));
-  EXPECT_EQ(screen_.cell(11, 25), (Cell{'E', 14, 1}));
+  EXPECT_EQ(screen_.char_at(11, 24), (ScreenChar{' ', 10, 0}));
+  EXPECT_EQ(screen_.char_at(11, 25), (ScreenChar{'E', 14, 1}));
   EXPECT_EQ(screen_.fg(), 7);
   EXPECT_EQ(screen_.bg(), 0);
   EXPECT_EQ(row(25), "");
@@ -98,7 +98,7 @@ TEST_F(RunTest, ATimingErrorGoesToTheScreenWhenPrintingIsSuppressed) {
   put("LOG.BB", lines({"260301 1000", "260301 1200", "260301 1100"}));
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(row(4), "TIMING ERROR IN LINE 3       " + line("260301 1100"));
-  EXPECT_EQ(screen_.cell(4, 1).fg, 9);
+  EXPECT_EQ(screen_.char_at(4, 1).fg, 9);
   EXPECT_EQ(printer_.bytes(), "");
 }
 
@@ -166,8 +166,8 @@ TEST(ShowFailure, EachRowIsItsOwnFromColumnOneAndBlankAfterItsText) {
     for (std::size_t i = 0; i < want.size(); ++i) {
       const int r = first + static_cast<int>(i);
       EXPECT_EQ(screen.row_text(r), want[i] + spaces(80 - static_cast<int>(want[i].size())));
-      EXPECT_EQ(screen.cell(r, 1).fg, 14);
-      EXPECT_EQ(screen.cell(r, 80).fg, 14);
+      EXPECT_EQ(screen.char_at(r, 1).fg, 14);
+      EXPECT_EQ(screen.char_at(r, 80).fg, 14);
     }
     EXPECT_EQ(cursor_row(screen), first + static_cast<int>(want.size()));
     EXPECT_EQ(cursor_column(screen), 1);

@@ -50,7 +50,7 @@ TEST_F(SettingsTest, FirstRunDialogAsksAgainAfterWhatAndStoresTheDefaultLogName)
   EXPECT_EQ(row(12), spaces(20) + "Beginning Months Data Will Be Removed");
   EXPECT_EQ(row(14), spaces(25) + "PRINTER OUTPUT NOT SUPPRESSED");
   EXPECT_EQ(row(16), "");  // the change question is blanked
-  EXPECT_EQ(screen_.cell(8, 27).fg, 11);
+  EXPECT_EQ(screen_.char_at(8, 27).fg, 11);
   EXPECT_EQ(keys_.unread(), 0u);
 }
 

@@ -297,13 +297,13 @@ TEST_F(ReportRun, ScreenWithThePrinterUsed) {
 
   EXPECT_EQ(screen_.row_text(25), blanks(80));
   EXPECT_EQ(screen_.row_text(11), blanks(23) + "RESULTS NOW BEING SENT TO PRINTER" + blanks(24));
-  EXPECT_EQ(screen_.cell(11, 24).fg, 4);
+  EXPECT_EQ(screen_.char_at(11, 24).fg, 4);
   EXPECT_EQ(screen_.row_text(13).substr(31, 17), "SORTING USER DATA");
   // The file message lands on the "Please Wait" row of the sort notice.
   EXPECT_EQ(screen_.row_text(15),
             blanks(18) + "RESULTS NOW BEING WRITTEN TO FILE 'PAKSTAT.904'" + blanks(15));
-  EXPECT_EQ(screen_.cell(15, 19).fg, 14);
-  EXPECT_EQ(screen_.cell(15, 65).fg, 14);
+  EXPECT_EQ(screen_.char_at(15, 19).fg, 14);
+  EXPECT_EQ(screen_.char_at(15, 65).fg, 14);
   EXPECT_EQ(screen_.row(), 16);
   EXPECT_EQ(screen_.column(), 1);
 }
@@ -379,10 +379,11 @@ TEST(SortNotice, LeavesTheCursorBetweenItsLines) {
   EXPECT_EQ(screen.row_text(7), std::string(80, ' '));
   EXPECT_EQ(screen.row_text(8), std::string(34, ' ') + "Please Wait!" + std::string(34, ' '));
   for (int column = 32; column <= 48; ++column)
-    EXPECT_EQ(screen.cell(6, column), (Cell{screen.cell(6, column).ch, 12, 0})) << column;
+    EXPECT_EQ(screen.char_at(6, column), (ScreenChar{screen.char_at(6, column).ch, 12, 0}))
+        << column;
   for (int column = 35; column <= 45; ++column)
-    EXPECT_EQ(screen.cell(8, column).fg, 10) << column;
-  EXPECT_EQ(screen.cell(8, 46).fg, 28);  // blinking light red
+    EXPECT_EQ(screen.char_at(8, column).fg, 10) << column;
+  EXPECT_EQ(screen.char_at(8, 46).fg, 28);  // blinking light red
   EXPECT_EQ(screen.row(), 7);
   EXPECT_EQ(screen.column(), 1);
   EXPECT_EQ(screen.fg(), 28);
