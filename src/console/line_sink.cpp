@@ -26,7 +26,7 @@ void LineSink::write(std::string_view text) {
   put(controls_as_dots(text));
 }
 
-void LineSink::page_break() {
+void LineSink::sheet_break() {
   put("\f");
 }
 

@@ -28,7 +28,7 @@ class PrintQueue : public ByteOutput {
 };
 
 // What a line sink does with control bytes (0-31 and 127) in its text. Its
-// own line ends and page breaks are written as they are either way.
+// own line ends and sheet breaks are written as they are either way.
 enum class ControlBytes {
   kept,     // data read back as written (the settings file)
   as_dots,  // text from the air that a printer or terminal would obey
@@ -45,7 +45,7 @@ class LineSink : public Sink {
   int column() const override { return column_; }
   void write(std::string_view text) override;
   void line_end() override;
-  void page_break() override;
+  void sheet_break() override;
 
  private:
   void put(std::string_view text);

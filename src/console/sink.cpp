@@ -76,7 +76,7 @@ void centre_line(Sink& sink, std::string_view text) {
 }
 
 void form_feed(Sink& sink) {
-  sink.page_break();
+  sink.sheet_break();
   sink.line_end();
 }
 

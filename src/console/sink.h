@@ -18,8 +18,8 @@ class Sink {
   virtual int column() const = 0;
   virtual void write(std::string_view text) = 0;
   virtual void line_end() = 0;
-  // The byte that starts a new page, counted as a column as any other.
-  virtual void page_break() { write("\f"); }
+  // The byte that starts a new printed sheet, counted as a column as any other.
+  virtual void sheet_break() { write("\f"); }
 };
 
 void put_text(Sink& sink, std::string_view text, Sep sep);

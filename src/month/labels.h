@@ -9,7 +9,7 @@
 
 namespace pakstat::labels {
 
-// Words after `blanks` blanks, as the printed pages place them.
+// Words after `blanks` blanks, as the printed sheets place them.
 inline std::string indented(std::size_t blanks, std::string_view words) {
   std::string text(blanks, ' ');
   text += words;
@@ -37,7 +37,7 @@ inline constexpr std::string_view kEmptyCell = ".";
 // A line under a table: label, figure in its form, unit.
 struct FigureLine {
   std::string_view label;
-  int column;  // where the figure starts on the printed page
+  int column;  // where the figure starts on the printed sheet
   std::string_view form;
   std::string_view unit;
 };

@@ -105,7 +105,7 @@ struct Month {
   DayHourFigures forwards;
 
   // Added up over the users in the report's order; the printer copy writes
-  // its first pages before it sorts the users, so it adds them up in the
+  // its first sheets before it sorts the users, so it adds them up in the
   // table's order (sums of floats can differ by order).
   UserSums sums;
   UserSums sums_in_table_order;

@@ -29,7 +29,7 @@ void print_headings(Sink& sink, const Month& month) {
 
 void print_report_front(Sink& sink, Copy copy, const Month& month) {
   if (copy == Copy::printer) {
-    // Also ends the page of log file errors listed while reading.
+    // Also ends the sheet of log file errors listed while reading.
     form_feed(sink);
     end_line(sink);
     end_line(sink);

@@ -1,4 +1,4 @@
-// The monthly report: its four pages, on the printer and in the report file.
+// The monthly report: its four sheets, on the printer and in the report file.
 #pragma once
 
 #include <memory>
@@ -12,7 +12,7 @@
 
 namespace pakstat {
 
-// The printer copy adds up its first pages in the table's order of the
+// The printer copy adds up its first sheets in the table's order of the
 // users, as it wrote them before sorting (month.h).
 enum class Copy { printer, file };
 

@@ -1,4 +1,4 @@
-// The last page: one row of figures for every slot of the user table.
+// The last sheet: one row of figures for every slot of the user table.
 #pragma once
 
 #include "console/sink.h"

@@ -204,12 +204,12 @@ TEST_F(HostileInput, EightBitBytesAreKeptAndControlBytesArePrintedAsDots) {
   const std::string corrupted = "261101 1002\x80\xff\0\x9b"s + "2J\x1b]0;title\x07 corrupted";
   const std::string terminal = "261101 1003\x1b[2J\x1b]0;owned\x07\f\x7f\t\b end";
   const std::string log = first + "\n" + eight_bit + "\r\n" + corrupted + "\n" + terminal + "\n";
-  auto page_breaks = [](const std::string& text) {
+  auto sheet_breaks = [](const std::string& text) {
     return std::count(text.begin(), text.end(), '\f');
   };
   run_board(crlf({as_printed(first), eight_bit, as_printed(corrupted), as_printed(terminal)}), true,
             false);
-  const long page_breaks_of_a_clean_log = page_breaks(get("PAKSTAT._11"));
+  const long sheet_breaks_of_a_clean_log = sheet_breaks(get("PAKSTAT._11"));
 
   for (bool printing : {true, false}) {
     for (bool removing : {false, true}) {
@@ -228,10 +228,10 @@ TEST_F(HostileInput, EightBitBytesAreKeptAndControlBytesArePrintedAsDots) {
       EXPECT_TRUE(out.listed(error_entry("DATA CORRUPTED IN LINE 4", terminal)));
       EXPECT_EQ(foreign_controls(text), "");
       EXPECT_EQ(foreign_controls(out.printer), "");
-      EXPECT_EQ(page_breaks(text), page_breaks_of_a_clean_log);
+      EXPECT_EQ(sheet_breaks(text), sheet_breaks_of_a_clean_log);
       // The screen shows the bytes as it always has, as glyphs.
       if (printing) {
-        EXPECT_EQ(page_breaks(out.printer), page_breaks_of_a_clean_log + 1);
+        EXPECT_EQ(sheet_breaks(out.printer), sheet_breaks_of_a_clean_log + 1);
       } else {
         EXPECT_NE(out.screen.find(terminal.substr(11)), std::string::npos);
       }

@@ -141,7 +141,7 @@ std::vector<std::string> expected_april_file() {
       lines.push_back(day_number(d) + kNoEvents);
     }
   }
-  const std::vector<std::string> page1_end = {
+  const std::vector<std::string> sheet1_end = {
       "  " + repeat("  0", 10) + "  2" + repeat("  0", 12) + "  1" + "    3",
       "",
       "",
@@ -162,7 +162,7 @@ std::vector<std::string> expected_april_file() {
       "",
       kHourHeader,
   };
-  lines.insert(lines.end(), page1_end.begin(), page1_end.end());
+  lines.insert(lines.end(), sheet1_end.begin(), sheet1_end.end());
   for (int d = 1; d <= 30; ++d) {
     if (d == 10) {
       lines.push_back("10" + repeat("  .", 12) + "  5" + repeat("  .", 11) + "    5");
@@ -181,7 +181,7 @@ std::vector<std::string> expected_april_file() {
       blanks(4) + "Total Messages Killed" + blanks(9) + ":" + blanks(4) + "    2",
       blanks(4) + "Total Messages Forwarded" + blanks(6) + ":" + blanks(4) + "    5",
       "\f",
-      // Page 3.
+      // Sheet 3.
       blanks(23) + "Port and Channel Usage Activity",
       "",
       blanks(21) + repeat("Chan  ", 10),
@@ -215,7 +215,7 @@ std::vector<std::string> expected_april_file() {
       blanks(66) + "-------",
       "  Total File Transfers:" + blanks(43) + "      4",
       "\f",
-      // Page 4.
+      // Sheet 4.
       blanks(31) + "User's Statistics",
       blanks(31) + "------ ----------",
       "",
