@@ -214,13 +214,13 @@ void run_once(MemoryFileSystem& files, bool printing, bool removing, std::set<st
     expect(copy_of(files.find("LOG.BAK")) == backup, "LOG.BAK changed without trimming");
   }
   for (const std::string& name : files.names()) {
-    // An archive or report of another month is kept under its name and a
+    // An archive or report of another month is moved aside under its name and a
     // number, as it was.
     const std::size_t dot = name.find_last_of('.');
-    auto kept = dot == std::string::npos ? before.end() : before.find(name.substr(0, dot));
-    if (names.count(name) == 0 && kept != before.end() &&
+    auto moved = dot == std::string::npos ? before.end() : before.find(name.substr(0, dot));
+    if (names.count(name) == 0 && moved != before.end() &&
         name.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
-      expect(*files.find(name) == kept->second, "a file kept aside changed", name);
+      expect(*files.find(name) == moved->second, "a file moved aside changed", name);
       names.insert(name);
     }
     expect(names.count(name) == 1, "the run left a file of its own", name);

@@ -4,13 +4,13 @@
 
 namespace pakstat {
 
-void report_undecodable_command(LineContext& ctx, std::size_t colon) {
+void write_undecodable_command(LineContext& ctx, std::size_t colon) {
   const std::string_view command = command_text(ctx.line, colon, 1);
-  report(ctx.errors,
-         line_error(10, 1, ctx.lines_read,
-                    {error_text("FUNCTION ERROR IN LINE"),
-                     error_number(static_cast<float>(ctx.lines_read)),
-                     error_text("WAS UNABLE TO DECODE="), error_log_text(command, Sep::newline)}));
+  write_error(ctx.errors, line_error(10, 1, ctx.lines_read,
+                                     {error_text("FUNCTION ERROR IN LINE"),
+                                      error_number(static_cast<float>(ctx.lines_read)),
+                                      error_text("WAS UNABLE TO DECODE="),
+                                      error_log_text(command, Sep::newline)}));
 }
 
 void count_forward_time(DayHourTable& forwards, std::string_view line) {

@@ -103,19 +103,19 @@ inline float& count_of(User& user, command_tables::Counted counted) {
     return user.messages.*kMessageCounts[counted];
   return counted == kAsciiDownload ? user.downloads.ascii : user.uploads.ascii;
 }
-void report_undecodable_command(LineContext& ctx, std::size_t colon);
+void write_undecodable_command(LineContext& ctx, std::size_t colon);
 
 // Counts the command after the colon at index colon for the user that holds
-// the line's task, or reports the line. Inline: half the lines of a busy
+// the line's task, or writes the line as an error. Inline: half the lines of a busy
 // month are commands.
 inline void decode_command(LineContext& ctx, std::size_t colon) {
-  // The user is looked for first: a line of no user reports only that.
+  // The user is looked for first: a line of no user writes only that error.
   const int x = user_of_line(ctx, "NOT FOUND IN LINE", 14, 0);
   if (x == 0) return;
   using namespace command_tables;
   const int counted = command_counted(command_text(ctx.line, colon + 1, 2));
   if (counted < 0) [[unlikely]]
-    return report_undecodable_command(ctx, colon + 1);
+    return write_undecodable_command(ctx, colon + 1);
   count_of(ctx.state.users[x], static_cast<Counted>(counted)) += 1;
   if (counted == kForwarded) count_forward_time(ctx.state.forwards, ctx.line);
 }

@@ -70,10 +70,10 @@ void close_task_holders(AnalysisState& state, int task, const LinkEvent& e) {
     if (state.users[x].task() == 0) close_at(state, x, e);
 }
 
-void report_over_twelve(ErrorOutput& out, float level, long lines_read) {
-  report(out, line_error(12, 0, lines_read,
-                         {error_text("SIMULTANEOUS CHANNEL CONNECT OVER 12: ("),
-                          error_number(level), error_text(")", Sep::newline)}));
+void write_over_twelve(ErrorOutput& out, float level, long lines_read) {
+  write_error(out, line_error(12, 0, lines_read,
+                              {error_text("SIMULTANEOUS CHANNEL CONNECT OVER 12: ("),
+                               error_number(level), error_text(")", Sep::newline)}));
 }
 
 }  // namespace
@@ -86,12 +86,12 @@ void on_connect(LineContext& ctx) {
 
   const std::string_view call = extract_callsign(ctx.line);
   if (!callsign_valid(call)) {
-    report_line_error(ctx.errors, "CONN: INVALID CALLSIGN", 11, 0, ctx.lines_read, ctx.line);
+    write_line_error(ctx.errors, "CONN: INVALID CALLSIGN", 11, 0, ctx.lines_read, ctx.line);
     return;
   }
   const int x = state.users.find_or_add(call);
   if (x == 0) {
-    report_line_error(ctx.errors, "USER TABLE FULL IN LINE", 11, 0, ctx.lines_read, ctx.line);
+    write_line_error(ctx.errors, "USER TABLE FULL IN LINE", 11, 0, ctx.lines_read, ctx.line);
     return;
   }
   User& user = state.users[x];
@@ -104,7 +104,7 @@ void on_connect(LineContext& ctx) {
   ChannelsInUse& channels = state.channels;
   channels.now += 1;
   if (channels.now > kMostChannels) {
-    report_over_twelve(ctx.errors, channels.now, ctx.lines_read);
+    write_over_twelve(ctx.errors, channels.now, ctx.lines_read);
     return;
   }
   add_to(cell(channels.connects, channels.now), 1);
@@ -113,7 +113,7 @@ void on_connect(LineContext& ctx) {
 void on_disconnect(LineContext& ctx) {
   const int x = ctx.state.users.first_holding(task_code(ctx.line));
   if (x == 0) {
-    report_line_error(ctx.errors, "DISC W/O CONN IN LINE", 13, 0, ctx.lines_read, ctx.line);
+    write_line_error(ctx.errors, "DISC W/O CONN IN LINE", 13, 0, ctx.lines_read, ctx.line);
     return;
   }
   close_at(ctx.state, x, link_event(ctx.line, 29));
@@ -126,7 +126,7 @@ void on_link_failure(LineContext& ctx) {
     // The printer's text has a digit zero where the screen's has a letter O.
     std::string_view message =
         ctx.errors.printing_suppressed() ? "LNKFL W/O CONN IN LINE" : "LNKFL W/0 CONN IN LINE";
-    report_line_error(ctx.errors, message, 14, 0, ctx.lines_read, ctx.line);
+    write_line_error(ctx.errors, message, 14, 0, ctx.lines_read, ctx.line);
     return;
   }
   User& user = state.users[x];

@@ -35,8 +35,8 @@ bool follow_fixed_text(LineContext& ctx, unsigned char c13, unsigned char c16) {
   return false;
 }
 
-void report_corrupted(LineContext& ctx) {
-  report_line_error(ctx.errors, "DATA CORRUPTED IN LINE", 10, 0, ctx.lines_read, ctx.line);
+void write_corrupted(LineContext& ctx) {
+  write_line_error(ctx.errors, "DATA CORRUPTED IN LINE", 10, 0, ctx.lines_read, ctx.line);
   ctx.state.channels.now = 0;
 }
 

@@ -1,5 +1,5 @@
 // The event of one log line, decided by fixed columns in a fixed order: the
-// line goes to exactly one handler, is ignored, or is reported as corrupted.
+// line goes to exactly one handler, is ignored, or is written as corrupted.
 #pragma once
 
 #include <array>
@@ -52,7 +52,7 @@ inline unsigned char column(std::string_view line, std::size_t col) {
 // the handler of the first that is the line's; false when none is.
 bool follow_fixed_text(LineContext& ctx, unsigned char c13, unsigned char c16);
 
-void report_corrupted(LineContext& ctx);
+void write_corrupted(LineContext& ctx);
 
 // Runs the handler of the line in ctx, if it has one. Inline: every line of
 // the month comes here, most of them commands.
@@ -67,7 +67,7 @@ inline void dispatch_line(LineContext& ctx) {
   // A short line holding a colon has no task character: corrupted too.
   const std::size_t colon = first_colon(line);
   if (colon != std::string_view::npos && line.size() >= 12) return decode_command(ctx, colon);
-  report_corrupted(ctx);
+  write_corrupted(ctx);
 }
 
 }  // namespace pakstat

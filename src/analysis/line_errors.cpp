@@ -48,11 +48,11 @@ std::string kind_of(const LineError& error) {
 }
 
 // The parts as written on a sink without width.
-RecordedLineError recorded(const LineError& error) {
-  StringOutput collected;
-  LineSink sink(collected, 0);
+CollectedLineError collected(const LineError& error) {
+  StringOutput written;
+  LineSink sink(written, 0);
   write_parts(sink, error);
-  std::string text = collected.bytes();
+  std::string text = written.bytes();
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
     text.pop_back();
   return {error.lines_read, std::move(text), kind_of(error)};
@@ -60,13 +60,13 @@ RecordedLineError recorded(const LineError& error) {
 
 }  // namespace
 
-void report(ErrorOutput& out, const LineError& error) {
+void write_error(ErrorOutput& out, const LineError& error) {
   if (error.screen_colour_first) out.set_screen_colour(error.fg, error.bg);
   write_parts(out.sink_for(error.fg, error.bg), error);
-  if (out.record) out.record->push_back(recorded(error));
+  if (out.all) out.all->push_back(collected(error));
   if (out.latest) {
     ++out.latest->count;
-    out.latest->error = recorded(error);
+    out.latest->error = collected(error);
   }
 }
 
@@ -82,19 +82,19 @@ LineError line_error(int fg, int bg, long lines_read,
   return e;
 }
 
-void report_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,
-                       std::string_view line) {
-  report(out, line_error(fg, bg, lines_read,
-                         {error_text(message), error_number(static_cast<float>(lines_read)),
-                          error_tab(30), error_log_text(line, Sep::newline)}));
+void write_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,
+                      std::string_view line) {
+  write_error(out, line_error(fg, bg, lines_read,
+                              {error_text(message), error_number(static_cast<float>(lines_read)),
+                               error_tab(30), error_log_text(line, Sep::newline)}));
 }
 
-void report_task_error(ErrorOutput& out, float task, std::string_view message, int fg, int bg,
-                       long lines_read, std::string_view line) {
-  report(out, line_error(fg, bg, lines_read,
-                         {error_text("TASKID"), error_number(task), error_text(message),
-                          error_number(static_cast<float>(lines_read)), error_tab(30),
-                          error_log_text(line, Sep::newline)}));
+void write_task_error(ErrorOutput& out, float task, std::string_view message, int fg, int bg,
+                      long lines_read, std::string_view line) {
+  write_error(out, line_error(fg, bg, lines_read,
+                              {error_text("TASKID"), error_number(task), error_text(message),
+                               error_number(static_cast<float>(lines_read)), error_tab(30),
+                               error_log_text(line, Sep::newline)}));
 }
 
 }  // namespace pakstat

@@ -32,9 +32,9 @@ struct LineError {
   std::array<Part, 6> parts{};
 };
 
-// A line error kept for the month's page and data: the number of the line
+// A line error collected for the month's page and data: the number of the line
 // and the error's text as a sink without width has it.
-struct RecordedLineError {
+struct CollectedLineError {
   long line = 0;
   std::string text;
   // The program's words of the error, up to the copy of the line, with "#"
@@ -48,12 +48,12 @@ struct ErrorOutput {
   Screen& screen;
   Sink* printer;                       // null when printing is suppressed
   ProgressCounter* counter = nullptr;  // drawn before the screen is written
-  // When set, each error is also kept here, for the month's page and data.
-  std::vector<RecordedLineError>* record = nullptr;
-  // When set, the last error only is kept here, and the errors counted.
+  // When set, each error is also collected here, for the month's page and data.
+  std::vector<CollectedLineError>* all = nullptr;
+  // When set, the last error only is collected here, and the errors counted.
   struct Latest {
     long count = 0;
-    RecordedLineError error;
+    CollectedLineError error;
   }* latest = nullptr;
 
   bool printing_suppressed() const { return printer == nullptr; }
@@ -79,10 +79,10 @@ inline LineError::Part error_tab(int column) {
 LineError line_error(int fg, int bg, long lines_read, std::initializer_list<LineError::Part> parts);
 
 // Writes the error to where out sends line errors.
-void report(ErrorOutput& out, const LineError& error);
+void write_error(ErrorOutput& out, const LineError& error);
 
 // message, the lines-read counter, a tab to column 30, the whole line.
-void report_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,
-                       std::string_view line);
+void write_line_error(ErrorOutput& out, std::string_view message, int fg, int bg, long lines_read,
+                      std::string_view line);
 
 }  // namespace pakstat

@@ -9,16 +9,16 @@
 
 namespace pakstat {
 
-void report_task_error(ErrorOutput& out, float task, std::string_view message, int fg, int bg,
-                       long lines_read, std::string_view line);
+void write_task_error(ErrorOutput& out, float task, std::string_view message, int fg, int bg,
+                      long lines_read, std::string_view line);
 
-// The slot holding task (the task of the line in ctx); 0 after reporting
+// The slot holding task (the task of the line in ctx); 0 after writing
 // `not_found` when no slot holds it.
 inline int user_of_task(LineContext& ctx, int task, std::string_view not_found, int fg, int bg) {
   const int x = ctx.state.users.first_holding(task);
   if (x == 0)
-    report_task_error(ctx.errors, static_cast<float>(task), not_found, fg, bg, ctx.lines_read,
-                      ctx.line);
+    write_task_error(ctx.errors, static_cast<float>(task), not_found, fg, bg, ctx.lines_read,
+                     ctx.line);
   return x;
 }
 

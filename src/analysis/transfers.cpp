@@ -83,7 +83,7 @@ Protocol named_protocol(std::string_view line) {
   return Protocol::none;
 }
 
-void report_undecodable(LineContext& ctx, int xfer) {
+void write_undecodable(LineContext& ctx, int xfer) {
   // Kind 1 sets its colour on the screen even when the message goes to the
   // printer.
   LineError error = line_error(
@@ -91,7 +91,7 @@ void report_undecodable(LineContext& ctx, int xfer) {
       {error_text("FUNCTION ERROR IN LINE"), error_number(static_cast<float>(ctx.lines_read)),
        error_text("UNABLE TO DECODE (FILE XFER)", Sep::newline)});
   error.screen_colour_first = xfer == 1;
-  report(ctx.errors, error);
+  write_error(ctx.errors, error);
 }
 
 // The user's count a transfer of kind xfer adds to, or null when it names no
@@ -120,7 +120,7 @@ void decode_file_transfer(LineContext& ctx, int xfer) {
       user_of_line(ctx, kTransferWithoutUser, kTransferWithoutUserFg, kTransferWithoutUserBg);
   if (x == 0) return;
   float* count = transfer_count(ctx.state.users[x], ctx.line, xfer);
-  if (!count) return report_undecodable(ctx, xfer);
+  if (!count) return write_undecodable(ctx, xfer);
   *count += 1;
 }
 

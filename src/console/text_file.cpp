@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/draft_file.h"
 #include "console/failure.h"
-#include "console/file_written_aside.h"
 
 namespace pakstat {
 namespace {
@@ -55,10 +55,10 @@ void LineReader::close() {
 bool LineReader::fill() {
   lfs_ = 0;
   if (eof_ || fd_ < 0) return false;
-  // The held bytes go where their file offset is within a page, so that the
-  // bytes read after them land at the place they have in the file's pages.
+  // The held bytes go where their file offset falls modulo the alignment, so
+  // that the bytes read after them land in step with the file.
   const std::size_t held = end_ - begin_;
-  const std::size_t at = (file_offset_ - held) % PageBuffer::kPage;
+  const std::size_t at = (file_offset_ - held) % AlignedBuffer::kAlignment;
   std::size_t capacity = buffer_.size() - kBlock;
   if (at + held >= capacity) {
     while (at + held >= capacity)
@@ -175,9 +175,9 @@ std::unique_ptr<OutputFile> OutputFile::append_after(FileSystem& fs, const std::
   return std::make_unique<OutputFile>(fs, fd, name);
 }
 
-std::unique_ptr<TextFile> TextFile::create_aside(FileSystem& fs, const std::string& name,
+std::unique_ptr<TextFile> TextFile::create_draft(FileSystem& fs, const std::string& name,
                                                  ControlBytes controls) {
-  return std::make_unique<TextFile>(FileWrittenAside::create(fs, name), controls);
+  return std::make_unique<TextFile>(DraftFile::create(fs, name), controls);
 }
 
 void OutputFile::fail(int err) const {

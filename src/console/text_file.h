@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "console/aligned_buffer.h"
 #include "console/byte_search.h"
 #include "console/file_system.h"
 #include "console/line_sink.h"
-#include "console/page_buffer.h"
 
 namespace pakstat {
 
@@ -139,7 +139,7 @@ class LineReader {
   FileSystem& fs_;
   int fd_;
   std::string name_;
-  PageBuffer buffer_;
+  AlignedBuffer buffer_;
   std::size_t file_offset_ = 0;  // of the byte after those held
   std::size_t begin_ = 0;        // first unread byte
   std::size_t end_ = 0;          // end of the bytes held
@@ -208,9 +208,9 @@ class OutputFile : public ByteOutput {
   FileSystem& fs_;
   int fd_;
   std::string name_;
-  // Written only when full, so that a new file is written a page-aligned
+  // Written only when full, so that a new file is written an aligned
   // buffer at a time.
-  PageBuffer buffer_{kFileBufferBytes};
+  AlignedBuffer buffer_{kFileBufferBytes};
   std::size_t held_ = 0;
 };
 
@@ -222,8 +222,8 @@ class TextFile : public LineSink {
   static std::unique_ptr<TextFile> create(FileSystem& fs, const std::string& name) {
     return std::make_unique<TextFile>(OutputFile::create(fs, name));
   }
-  // Written aside and put in place whole by close (see file_written_aside.h).
-  static std::unique_ptr<TextFile> create_aside(FileSystem& fs, const std::string& name,
+  // Written as a draft and put in place whole by close (see draft_file.h).
+  static std::unique_ptr<TextFile> create_draft(FileSystem& fs, const std::string& name,
                                                 ControlBytes controls = ControlBytes::kept);
   OutputFile& file() { return *file_; }
   void close() { file_->close(); }

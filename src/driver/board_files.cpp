@@ -191,7 +191,7 @@ void let_go_of_old_backup(FileSystem& files, TrimmingRecord& record, long backup
     old = &record.sources.back();
   }
   if (old && (held || backup > old->copied)) {
-    // The board may write into it through a descriptor it kept: it stays,
+    // The board may write into it through a descriptor it holds: it stays,
     // under a name of ours, until no one holds it open.
     const std::string aside = free_aside_name(files, record);
     old->name = aside;

@@ -57,7 +57,7 @@ void give_log_owner(FileSystem& files, const TrimmingRecord& record);
 
 // An old LOG.BAK goes before the log takes its name: deleted when all of it
 // is known to be in the log, else moved aside under a name of ours (the
-// board may write into it through a descriptor it kept) until no one holds
+// board may write into it through a descriptor it holds) until no one holds
 // it open. `backup` is its size.
 void let_go_of_old_backup(FileSystem& files, TrimmingRecord& record, long backup);
 

@@ -51,7 +51,7 @@ std::string bad_log_name(std::string_view name) {
   const std::string shown(name);
   if (name == "." || name == "..") return shown + " IS A DIRECTORY, NOT A LOG FILE.";
   // Reports, pages, data, the lock, the record and the work files all begin
-  // with "PAKSTAT."; a "$" marks a file written aside.
+  // with "PAKSTAT."; a "$" marks a draft.
   if (name == kBackupName || name.starts_with("PAKSTAT.") || is_archive_name(name) ||
       name.find('$') != std::string_view::npos)
     return shown + " IS A FILE OF PAKSTAT'S OWN, NOT THE BOARD'S LOG.";

@@ -27,7 +27,7 @@ std::string archive_name(std::string_view first_line, const std::string& log_nam
 std::string name_of_its_own(std::string name, const std::string& log_name);
 
 // A month archive: "LOG." and three characters, "_" added to keep it off the
-// board's own files, and ".n" for one kept under a new name.
+// board's own files, and ".n" for one moved aside under a new name.
 bool is_archive_name(std::string_view name);
 
 // A log the board began during a trimming, moved aside: PAKSTAT.BOARDLOG,

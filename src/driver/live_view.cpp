@@ -165,9 +165,9 @@ class LiveView : public DayWatch {
                            run_.year_text,    run_.lines_read,      run_.dates,
                            std::string_view{}};
     const Month month = build_month(input, *state_);
-    draw_live_screen(page_, {setup_.board, message_}, month,
+    draw_live_screen(drawn_, {setup_.board, message_}, month,
                      month_so_far(month, *state_, day_start_, latest_));
-    if (!same_screen(page_, screen_)) screen_.copy_from(page_);
+    if (!same_screen(drawn_, screen_)) screen_.copy_from(drawn_);
     console_.present(false);
   }
 
@@ -198,7 +198,7 @@ class LiveView : public DayWatch {
   bool unread_ = true;
   std::optional<std::string_view> pending_first_;  // the month's first line, taken first
 
-  Screen page_;  // the screen as drawn, before it is shown
+  Screen drawn_;  // the screen as drawn, before it is shown
   std::string message_;
   bool changed_ = true;
   double last_draw_ = 0;

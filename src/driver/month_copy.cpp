@@ -9,8 +9,8 @@
 
 #include "analysis/line_context.h"
 #include "console/byte_search.h"
+#include "console/draft_file.h"
 #include "console/failure.h"
-#include "console/file_written_aside.h"
 #include "console/progress_counter.h"
 #include "console/text_file.h"
 #include "driver/board_files.h"
@@ -21,7 +21,7 @@ namespace pakstat {
 namespace {
 
 // The month archive: an archive of that name of the same month and year is
-// added to; one of another (ten years before) is kept under a new name.
+// added to; one of another (ten years before) is moved aside under a new name.
 // Recorded before a byte is written to it.
 void choose_archive(Screen& screen, FileSystem& files, TrimmingRecord& record,
                     std::string_view first) {
@@ -32,7 +32,7 @@ void choose_archive(Screen& screen, FileSystem& files, TrimmingRecord& record,
     if (first_line_of(files, record.archive).substr(0, 4) == first.substr(0, 4)) {
       record.archive_before = size;
     } else {
-      keep_under_new_name(screen, files, record.archive, std::string(kOfAnotherMonth), 20);
+      move_aside_under_new_name(screen, files, record.archive, std::string(kOfAnotherMonth), 20);
     }
   }
   record_then(files, record);

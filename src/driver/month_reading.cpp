@@ -41,7 +41,7 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log,
     // same month.
     if (!last.same(line)) {
       if (last.after(line))
-        report_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
+        write_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
       if (begins_following_month(first_month, line)) {
         result = {ReadingStop::following_month, line};
         return false;

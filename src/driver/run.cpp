@@ -140,7 +140,7 @@ class Run {
   void read_month() {
     ProgressCounter counter(screen_, [this](long count) { show_counter(count); });
     ErrorOutput errors{screen_, printer_.get(), &counter};
-    if (options_.html || options_.json) errors.record = &line_errors_;
+    if (options_.html || options_.json) errors.all = &line_errors_;
     try {
       read_lines(errors, counter);
     } catch (...) {
@@ -218,8 +218,8 @@ class Run {
   std::unique_ptr<Printer> printer_;
   std::unique_ptr<LineReader> log_;
   std::unique_ptr<TextFile> report_;
-  bool next_month_found_ = false;               // the reading stopped at its first line
-  std::vector<RecordedLineError> line_errors_;  // kept for the page and the data
+  bool next_month_found_ = false;                // the reading stopped at its first line
+  std::vector<CollectedLineError> line_errors_;  // collected for the page and the data
 };
 
 }  // namespace

@@ -210,8 +210,8 @@ std::string settings_log(FileSystem& files) {
 }
 
 void write_settings_file(FileSystem& files, const Settings& s) {
-  // Written aside: a full disk leaves the old file, never an empty one.
-  std::unique_ptr<TextFile> file = TextFile::create_aside(files, kSettingsFileName);
+  // Written as a draft: a full disk leaves the old file, never an empty one.
+  std::unique_ptr<TextFile> file = TextFile::create_draft(files, kSettingsFileName);
   put_text(*file, settings_text(s.callsign), Sep::newline);
   put_text(*file, settings_text(s.log_file_name), Sep::newline);
   put_number(*file, s.remove_flag, Sep::newline);

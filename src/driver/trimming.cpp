@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "console/draft_file.h"
 #include "console/failure.h"
-#include "console/file_written_aside.h"
 #include "console/interrupt_notice.h"
 #include "driver/board_files.h"
 #include "driver/month_copy.h"

@@ -5,10 +5,10 @@
 // old log. The new log is built under a temporary name and put in place only
 // when complete, without replacing a log the board may have started meanwhile
 // (its bytes go after the copied ones, as do those the board adds to LOG.BAK
-// through a descriptor it kept). Every step is recorded in the trimming
+// through a descriptor it holds). Every step is recorded in the trimming
 // record before its effect is seen, so a trimming cut short (a fault, a kill,
 // the power gone) is finished by the next run from where it stopped, copying
-// nothing twice. An archive is added to or kept under a new name, never
+// nothing twice. An archive is added to or moved aside under a new name, never
 // replaced.
 #pragma once
 

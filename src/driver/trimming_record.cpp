@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "console/draft_file.h"
 #include "console/failure.h"
-#include "console/file_written_aside.h"
 #include "console/text_file.h"
 
 namespace pakstat {
@@ -43,7 +43,7 @@ Number number_at(std::string_view& rest, std::string& fault) {
 }
 
 void write_record(FileSystem& files, const TrimmingRecord& record) {
-  std::unique_ptr<FileWrittenAside> file = FileWrittenAside::create(files, kTrimmingRecord);
+  std::unique_ptr<DraftFile> file = DraftFile::create(files, kTrimmingRecord);
   file->write_line(record.log_name);
   file->write_line(kPhases[static_cast<int>(record.phase)]);
   if (!record.archive.empty())

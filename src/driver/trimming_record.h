@@ -2,7 +2,7 @@
 // that a step taken again after a fault or a kill goes on from there rather
 // than doing anything twice. After the trimming the record stays, saying how
 // much of each file the log was taken from is in the log: bytes the board
-// adds later through a descriptor it kept are carried by the next run.
+// adds later through a descriptor it holds are carried by the next run.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +57,7 @@ struct TrimmingRecord {
 // False when there is no record.
 bool read_record(FileSystem& files, TrimmingRecord& record);
 
-// Every step of a trimming goes through here: the record is written aside,
+// Every step of a trimming goes through here: the record is written as a draft,
 // synced, put in place and its directory synced, and only then is the step
 // taken. Without a step, it records what is done.
 void record_then(FileSystem& files, const TrimmingRecord& record,

@@ -177,8 +177,21 @@ void draw_last_error(Screen& s, const MonthSoFar& f) {
     put(s, 24, 2, "none", kRule);
     return;
   }
-  // The error's own bytes, each shown as the screen shows log text.
-  put(s, 24, 1, f.last_error->text, kFigure);
+  // The error's own bytes, each shown as the screen shows log text. A line
+  // end in it is the report's own (a log line holds none): on this one row
+  // it and the blanks up to the log line's column become one blank.
+  const std::string& text = f.last_error->text;
+  std::string row;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.compare(i, 2, "\r\n") == 0) {
+      i = std::min(text.find_first_not_of(' ', i + 2), text.size());
+      row += ' ';
+    } else {
+      row += text[i++];
+    }
+  }
+  put(s, 24, 1, row, kFigure);
 }
 
 void draw_messages(Screen& s, const LiveHeading& heading) {

@@ -117,10 +117,10 @@ float user_connects(const UserRow& row) {
   return sum;
 }
 
-std::vector<LineErrorKind> error_kinds(const std::vector<RecordedLineError>& errors) {
+std::vector<LineErrorKind> error_kinds(const std::vector<CollectedLineError>& errors) {
   std::vector<LineErrorKind> kinds;
   std::map<std::string_view, std::size_t> at;
-  for (const RecordedLineError& e : errors) {
+  for (const CollectedLineError& e : errors) {
     auto [it, fresh] = at.try_emplace(e.kind, kinds.size());
     if (fresh) kinds.push_back({e.kind, 0});
     ++kinds[it->second].count;
@@ -164,7 +164,7 @@ std::string_view name_suffix(std::string_view first_timestamp) {
 }  // namespace
 
 Month build_month(const MonthInput& input, const AnalysisState& state,
-                  const std::vector<RecordedLineError>& line_errors) {
+                  const std::vector<CollectedLineError>& line_errors) {
   Month f;
   f.callsign = std::string(input.callsign);
   f.first_timestamp = std::string(input.first_timestamp);

@@ -84,7 +84,7 @@ struct TopList {
 };
 
 struct LineErrorKind {
-  std::string kind;  // the program's words, as RecordedLineError has them
+  std::string kind;  // the program's words, as CollectedLineError has them
   long count = 0;
 };
 
@@ -123,8 +123,8 @@ struct Month {
   float transfers_total = 0;
 
   std::vector<UserRow> users_rows;  // the report's order: sorted by callsign
-  // The line errors, when the run keeps them (for the page and the data file).
-  std::vector<RecordedLineError> line_errors;
+  // The line errors, when the run collects them (for the page and the data file).
+  std::vector<CollectedLineError> line_errors;
 
   // The month at a glance.
   std::vector<int> weekdays;  // of days 1 to days, 0 Monday to 6 Sunday; none without a date
@@ -143,7 +143,7 @@ struct Month {
 // The month of the state as it stands; reads the state and changes nothing,
 // so it may be built again while reading goes on.
 Month build_month(const MonthInput& input, const AnalysisState& state,
-                  const std::vector<RecordedLineError>& line_errors = {});
+                  const std::vector<CollectedLineError>& line_errors = {});
 
 // The connect totals' figures in the order of labels::kConnectTotals.
 std::array<double, 7> connect_totals_figures(const Month& month, const UserSums& sums);

@@ -44,7 +44,7 @@ struct MonthSoFar {
   float channels_now = 0;
   float channels_most = 0;  // the month's most in use at once
   long line_errors = 0;     // of the month
-  std::optional<RecordedLineError> last_error;
+  std::optional<CollectedLineError> last_error;
 };
 
 // The month's totals as a day began, so that the day's figures are what has

@@ -6,8 +6,8 @@
 #include "console/failure.h"
 #include "report/connect_totals.h"
 #include "report/file_transfers.h"
-#include "report/kept_report.h"
 #include "report/port_channel.h"
+#include "report/report_of_another_month.h"
 #include "report/time_tables.h"
 #include "report/user_statistics.h"
 
@@ -101,10 +101,10 @@ std::unique_ptr<TextFile> run_monthly_report(Screen& screen, Printer* printer, F
   put_text(screen, std::string_view(name).substr(std::min<std::size_t>(8, name.size())), Sep::stay);
   put_text(screen, "'", Sep::newline);
 
-  keep_report_of_another_month(screen, files, name, month.first_timestamp);
+  move_aside_report_of_another_month(screen, files, name, month.first_timestamp);
   // Put in place whole when closed: until then the old report stays. Whoever
   // types it on a terminal must not have the log's bytes obeyed.
-  auto file = TextFile::create_aside(files, name, ControlBytes::as_dots);
+  auto file = TextFile::create_draft(files, name, ControlBytes::as_dots);
   print_report_front(*file, Copy::file, month);
   print_report_users(*file, month);
   file->file().flush();

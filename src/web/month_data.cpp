@@ -95,7 +95,7 @@ std::string month_data_json(const Month& f, const SettingsUsed& settings) {
   for (const UserRow& row : f.users_rows)
     users.push_back(user_row(row));
   DataJson errors = DataJson::array();
-  for (const RecordedLineError& e : f.line_errors)
+  for (const CollectedLineError& e : f.line_errors)
     errors.push_back(DataJson{{"line", e.line}, {"text", text(e.text)}});
 
   const ConnectTime& t = f.sums.connect_time;

@@ -1,7 +1,7 @@
 #include "web/month_exports.h"
 
+#include "console/draft_file.h"
 #include "console/failure.h"
-#include "console/file_written_aside.h"
 #include "console/text_file.h"
 #include "web/month_index.h"
 #include "web/month_page.h"
@@ -9,10 +9,10 @@
 namespace pakstat {
 namespace {
 
-// Written aside and renamed into place, so that a web server serving the
+// Written as a draft and renamed into place, so that a web server serving the
 // directory never hands out half a file.
 void write_in_place(FileSystem& files, const std::string& name, const std::string& bytes) {
-  std::unique_ptr<FileWrittenAside> file = FileWrittenAside::create(files, name);
+  std::unique_ptr<DraftFile> file = DraftFile::create(files, name);
   file->write(bytes);
   file->close();
 }
@@ -42,7 +42,7 @@ std::string data_file_name(const std::string& report_name) {
 void check_export_directory(FileSystem& directory, const std::string& directory_name) {
   try {
     // Made and at once dropped: the temporary file goes with it.
-    FileWrittenAside::create(directory, kIndexPageName);
+    DraftFile::create(directory, kIndexPageName);
   } catch (const RunFailure& failure) {
     throw RunFailure(failure.what(), failure.detail(), step_on("Writing", directory_name));
   }

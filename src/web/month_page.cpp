@@ -382,7 +382,7 @@ std::string user_statistics(const Month& f) {
 }
 
 std::string line_errors_section(const Month& f, const PageStamp& stamp) {
-  const std::vector<RecordedLineError>& errors = f.line_errors;
+  const std::vector<CollectedLineError>& errors = f.line_errors;
   std::string out = section_start("line-errors", kLineErrorsTitle);
   if (errors.empty()) return out + "<p class=\"note\">No line errors this month.</p>\n</section>\n";
   out += table_start("line-error-kinds") + caption("Line errors by kind");

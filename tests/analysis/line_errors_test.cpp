@@ -39,7 +39,7 @@ std::vector<ErrorCase> error_cases() {
   return {
       {"timing",
        [](Harness& h) {
-         report_line_error(h.errors, "TIMING ERROR IN LINE", 9, 0, 7, "920303 1015Z   QX1A:R");
+         write_line_error(h.errors, "TIMING ERROR IN LINE", 9, 0, 7, "920303 1015Z   QX1A:R");
        },
        "TIMING ERROR IN LINE 7 " + blanks(6) + kLine + "\r\n", 9, 0},
       {"corrupted empty line", [](Harness& h) { h.feed(""); },

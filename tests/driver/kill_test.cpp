@@ -187,14 +187,14 @@ namespace {
 class RunningBoard {
  public:
   RunningBoard(const std::string& log, bool by_name) : log_(log), by_name_(by_name) {
-    if (!by_name_) kept_ = open(log_.c_str(), O_WRONLY | O_APPEND);
+    if (!by_name_) held_fd_ = open(log_.c_str(), O_WRONLY | O_APPEND);
     thread_ = std::thread([this] { write_lines(); });
   }
   // Stops the board; what it wrote, in order.
   std::string stop() {
     stop_ = true;
     thread_.join();
-    if (kept_ >= 0) close(kept_);
+    if (held_fd_ >= 0) close(held_fd_);
     return written_;
   }
 
@@ -202,7 +202,7 @@ class RunningBoard {
   void write_lines() {
     for (int i = 0; !stop_; ++i) {
       std::string line = "260425 1200B  cmd:R board " + std::to_string(i) + "\r\n";
-      int fd = by_name_ ? open(log_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666) : kept_;
+      int fd = by_name_ ? open(log_.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666) : held_fd_;
       if (fd >= 0 && write(fd, line.data(), line.size()) == static_cast<long>(line.size()))
         written_ += line;
       if (by_name_ && fd >= 0) close(fd);
@@ -211,7 +211,7 @@ class RunningBoard {
   }
   std::string log_;
   bool by_name_;
-  int kept_ = -1;
+  int held_fd_ = -1;
   std::atomic<bool> stop_{false};
   std::string written_;
   std::thread thread_;
@@ -234,7 +234,7 @@ TEST_F(KillTest, EveryLineTheBoardWritesDuringAKilledTrimmingEndsUpOnce) {
       const std::string written = board.stop();
       written_lines += static_cast<long>(std::count(written.begin(), written.end(), '\n'));
       pending += trimming_pending();
-      std::string where = std::string(by_name ? "by name" : "kept descriptor") + ", killed at " +
+      std::string where = std::string(by_name ? "by name" : "held descriptor") + ", killed at " +
                           std::to_string(k) + "/" + std::to_string(kPoints);
       ASSERT_EQ(run(std::chrono::microseconds(-1)), 0) << where;
       EXPECT_FALSE(trimming_pending()) << where;

@@ -238,6 +238,19 @@ TEST_F(LiveRun, AConnectACommandAndADisconnectShowAsTheyComeAndQHandsTheTerminal
             "261127 0800A A1CONNECTED to QX1AA\r\n");
 }
 
+TEST_F(LiveRun, TheLastLineErrorStandsOnOneRowWithItsLogLine) {
+  put("LOG.BB", "261126 09001  cmd:R 1\r\n");
+  put("PAKSTAT.DAT", kSettings);
+  start();
+  ASSERT_TRUE(shows("1 lines read")) << terminal_.screen_text();
+  // Too long for the error's column 30: the report breaks the row there.
+  append("LOG.BB", "261126 0901Z  cmd:R 1\r\n");
+  ASSERT_TRUE(shows("261126 0901Z  cmd:R 1")) << terminal_.screen_text();
+  EXPECT_EQ(row(24).substr(0, 52), "TASKID 35 NOT FOUND IN LINE 2  261126 0901Z  cmd:R 1")
+      << row(24);
+  EXPECT_EQ(leave_with("q"), 0);
+}
+
 TEST_F(LiveRun, ALogRenamedAwayOrCutShorterIsReadAgainUnderItsName) {
   put("LOG.BB", "261126 09001  cmd:R 1\r\n261126 0905A A1CONNECTED to QX1AA\r\n");
   put("PAKSTAT.DAT", kSettings);

@@ -94,12 +94,12 @@ class TrimmingTest : public BoardFixture {
 // descriptor it opened before the run, as boards do.
 class WritingBoard : public FileSystemOver {
  public:
-  enum Way { by_name, kept_descriptor };
+  enum Way { by_name, held_descriptor };
   WritingBoard(FileSystem& real, Way way) : FileSystemOver(real), way_(way) {
-    if (way_ == kept_descriptor) kept_ = real_.open("LOG.BB", O_WRONLY | O_APPEND, 0);
+    if (way_ == held_descriptor) held_fd_ = real_.open("LOG.BB", O_WRONLY | O_APPEND, 0);
   }
   ~WritingBoard() override {
-    if (kept_ >= 0) real_.close(kept_);
+    if (held_fd_ >= 0) real_.close(held_fd_);
   }
   int open(const std::string& n, int f, int m) override { return tick(real_.open(n, f, m)); }
   long write(int fd, const char* b, std::size_t s) override { return tick(real_.write(fd, b, s)); }
@@ -125,14 +125,14 @@ class WritingBoard : public FileSystemOver {
     // A Ctrl-Z now and then: what follows it is the board's too.
     std::string line = "260420 1200B  cmd:R board " + std::to_string(written.size()) +
                        (written.size() % 3 == 0 ? "\x1a" : "") + "\r\n";
-    int fd = way_ == by_name ? real_.open("LOG.BB", O_WRONLY | O_CREAT | O_APPEND, 0666) : kept_;
+    int fd = way_ == by_name ? real_.open("LOG.BB", O_WRONLY | O_CREAT | O_APPEND, 0666) : held_fd_;
     if (fd < 0) return;
     if (real_.write(fd, line.data(), line.size()) == static_cast<long>(line.size()))
       written += line;
     if (way_ == by_name) real_.close(fd);
   }
   Way way_;
-  int kept_ = -1;
+  int held_fd_ = -1;
   long operations_ = 0;
 };
 
@@ -150,8 +150,8 @@ class UnsyncedFileSystem : public FileSystemOver {
 // are once in the archive or the log, in order.
 TEST_F(TrimmingTest, AFailureAtAnyOperationLosesNoLineAndTheNextRunFinishesTheJob) {
   // late: the board wrote into LOG.BAK after the last trimming, through the
-  // descriptor it kept; the run takes those lines over first.
-  enum Board { quiet, by_name, kept_descriptor, late };
+  // descriptor it holds; the run takes those lines over first.
+  enum Board { quiet, by_name, held_descriptor, late };
   struct Case {
     Board board;
     const char* end;
@@ -160,7 +160,7 @@ TEST_F(TrimmingTest, AFailureAtAnyOperationLosesNoLineAndTheNextRunFinishesTheJo
   const Case cases[] = {{quiet, "\r\n", {ENOSPC, EACCES, EIO}},
                         {quiet, "\n", {ENOSPC, EACCES, EIO}},
                         {by_name, "\r\n", {EIO}},
-                        {kept_descriptor, "\n", {ENOSPC}},
+                        {held_descriptor, "\n", {ENOSPC}},
                         {late, "\r\n", {ENOSPC}}};
   const unsigned kinds[] = {FaultyFileSystem::kOpen, FaultyFileSystem::kWrite,
                             FaultyFileSystem::kClose, FaultyFileSystem::kRename,
@@ -190,10 +190,10 @@ TEST_F(TrimmingTest, AFailureAtAnyOperationLosesNoLineAndTheNextRunFinishesTheJo
           {
             UnsyncedFileSystem unsynced(*files_);
             std::unique_ptr<WritingBoard> board;
-            if (c.board == by_name || c.board == kept_descriptor)
+            if (c.board == by_name || c.board == held_descriptor)
               board = std::make_unique<WritingBoard>(unsynced, c.board == by_name
                                                                    ? WritingBoard::by_name
-                                                                   : WritingBoard::kept_descriptor);
+                                                                   : WritingBoard::held_descriptor);
             FileSystem& under = board ? static_cast<FileSystem&>(*board) : unsynced;
             FaultyFileSystem faulty(under, kind, n, err);
             status = run_on(faulty, screen);
@@ -593,7 +593,7 @@ TEST_F(TrimmingTest, AnArchiveOfTheSameMonthIsAddedToAndOneOfAnotherYearKept) {
   struct Case {
     std::string there;    // LOG.603 before the run
     std::string archive;  // LOG.603 after it
-    std::string kept;     // LOG.603.1 after it
+    std::string moved;    // LOG.603.1 after it
     const char* message;  // a row the screen shows, if any
   };
   const Case cases[] = {
@@ -605,16 +605,16 @@ TEST_F(TrimmingTest, AnArchiveOfTheSameMonthIsAddedToAndOneOfAnotherYearKept) {
     settings("LOG.BB", true);
     put("LOG.BB", log_lines("\r\n"));
     put("LOG.603", c.there);
-    if (!c.kept.empty()) put("LOG.603.1", "already kept\r\n");  // the next number is taken
+    if (!c.moved.empty()) put("LOG.603.1", "already kept\r\n");  // the next number is taken
     Screen screen;
     EXPECT_EQ(run_on(*files_, screen), 0);
     EXPECT_EQ(get("LOG.603"), c.archive);
     EXPECT_EQ(get("LOG.BB"), april_crlf());
-    if (c.kept.empty()) {
+    if (c.moved.empty()) {
       EXPECT_FALSE(has("LOG.603.1"));
     } else {
       EXPECT_EQ(get("LOG.603.1"), "already kept\r\n");
-      EXPECT_EQ(get("LOG.603.2"), c.kept);
+      EXPECT_EQ(get("LOG.603.2"), c.moved);
       EXPECT_NE(shown(screen).find("LOG.603 IS OF ANOTHER MONTH.  KEPT AS LOG.603.2."),
                 std::string::npos);
     }
@@ -625,7 +625,7 @@ TEST_F(TrimmingTest, AnArchiveOfTheSameMonthIsAddedToAndOneOfAnotherYearKept) {
 TEST_F(TrimmingTest, AReportOfAnotherMonthOrAnotherPartOfItIsKeptTheSameOneReplacedWhole) {
   struct Case {
     std::string from;  // the heading of the report there
-    std::string said;  // on the screen when it is kept
+    std::string said;  // on the screen when it is moved aside
   };
   const std::vector<Case> cases = {
       {"From 160301 0900 to 160331 2359",
@@ -711,7 +711,7 @@ TEST_F(TrimmingTest, WhatTheBoardAddsToLogBakLaterIsCarriedIntoTheLogByTheNextRu
   EXPECT_EQ(rows_of_run().find(carried), std::string::npos);
   EXPECT_EQ(get("LOG.BB"), april_crlf() + late);
 
-  // A LOG.BAK the board holds open is kept aside, not deleted, by the next
+  // A LOG.BAK the board holds open is moved aside, not deleted, by the next
   // trimming, and by any number of quiet runs after, until the board lets
   // it go; what the board writes into it meanwhile reaches the log.
   settings("LOG.BB", true);

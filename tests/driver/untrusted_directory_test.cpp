@@ -83,12 +83,13 @@ class UntrustedBoard : public ::testing::Test, protected ScratchDir {
   bool shows(const std::string& text) const { return transcript().find(text) != std::string::npos; }
 };
 
-TEST_F(UntrustedBoard, LinksAtTheNamesWrittenAsideAreNeverWrittenThrough) {
+TEST_F(UntrustedBoard, LinksAtTheNamesOfDraftsAreNeverWrittenThrough) {
   // A dialog run, so that the settings are written too.
   put("board/LOG.BB", kLog);
-  const std::vector<std::string> aside = {"PAKSTAT.DAT$",      "PAKSTAT.611$",  "PAKSTAT.611.json$",
-                                          "PAKSTAT.611.html$", "PAKSTAT.html$", "PAKSTAT.TRIM$"};
-  for (const std::string& name : aside)
+  const std::vector<std::string> drafts = {"PAKSTAT.DAT$",      "PAKSTAT.611$",
+                                           "PAKSTAT.611.json$", "PAKSTAT.611.html$",
+                                           "PAKSTAT.html$",     "PAKSTAT.TRIM$"};
+  for (const std::string& name : drafts)
     link("../other/precious", name);
   link("../other/made", "PAKSTAT.611.json$2");  // a further name, dangling
   fs::create_hard_link(other() + "/precious", board() + "/PAKSTAT.611.html$2");
@@ -101,7 +102,7 @@ TEST_F(UntrustedBoard, LinksAtTheNamesWrittenAsideAreNeverWrittenThrough) {
        {"PAKSTAT.DAT", "PAKSTAT.611", "PAKSTAT.611.json", "PAKSTAT.611.html", "PAKSTAT.html"})
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(board() + "/" + placed))) << placed;
   // The links are left as they were: only regular files are deleted.
-  for (const std::string& name : aside)
+  for (const std::string& name : drafts)
     EXPECT_TRUE(fs::is_symlink(board() + "/" + name)) << name;
   EXPECT_EQ(get("board/LOG.611"), kNovember);
   EXPECT_EQ(get("board/LOG.BB"), kDecember);

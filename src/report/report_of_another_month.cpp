@@ -1,10 +1,10 @@
-#include "report/kept_report.h"
+#include "report/report_of_another_month.h"
 
 #include <cerrno>
 #include <memory>
 
+#include "console/draft_file.h"
 #include "console/failure.h"
-#include "console/file_written_aside.h"
 #include "console/text_file.h"
 
 namespace pakstat {
@@ -24,8 +24,8 @@ std::string start_of_report(LineReader& report) {
 
 }  // namespace
 
-void keep_report_of_another_month(Screen& screen, FileSystem& files, const std::string& name,
-                                  std::string_view first_timestamp) {
+void move_aside_report_of_another_month(Screen& screen, FileSystem& files, const std::string& name,
+                                        std::string_view first_timestamp) {
   int err = 0;
   std::unique_ptr<LineReader> report = LineReader::open(files, name, err);
   if (!report) {
@@ -37,9 +37,9 @@ void keep_report_of_another_month(Screen& screen, FileSystem& files, const std::
   // The same month from the same first line: this run makes it again.
   if (start.starts_with(std::string(first_timestamp) + " to ")) return;
   const bool same_month = !start.empty() && start.substr(0, 4) == first_timestamp.substr(0, 4);
-  keep_under_new_name(screen, files, name,
-                      same_month ? "BEGINS AT " + start.substr(0, first_timestamp.size())
-                                 : std::string(kOfAnotherMonth));
+  move_aside_under_new_name(screen, files, name,
+                            same_month ? "BEGINS AT " + start.substr(0, first_timestamp.size())
+                                       : std::string(kOfAnotherMonth));
 }
 
 }  // namespace pakstat
