@@ -99,7 +99,7 @@ long PosixFileSystem::write(int fd, const char* buffer, std::size_t size) {
 }
 
 int PosixFileSystem::close(int fd) {
-  // Linux frees the descriptor even when close reports EINTR: never retry.
+  // Linux frees the descriptor even when close returns EINTR: never retry.
   return result(::close(fd));
 }
 

@@ -17,14 +17,14 @@ namespace pakstat {
 
 class LpSpooler : public PrintQueue {
  public:
-  // lp -o cpi=17 (130 columns on an A4 or Letter page), asked first with
+  // lp -o cpi=17 (130 columns on an A4 or Letter sheet), asked first with
   // lpstat -d.
   LpSpooler();
   // Another spooler command and its arguments, and the command that names
   // its default destination as lpstat -d does (none: only whether the
   // spooler command is there is checked). Both are looked up on PATH.
   explicit LpSpooler(std::vector<std::string> command, std::vector<std::string> query = {});
-  // Ends a job still open, without reporting how it went.
+  // Ends a job still open, without saying how it went.
   ~LpSpooler() override;
   LpSpooler(const LpSpooler&) = delete;
   LpSpooler& operator=(const LpSpooler&) = delete;

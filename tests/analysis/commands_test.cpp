@@ -81,7 +81,7 @@ TEST(DecodeCommand, CountsTheCommandAfterTheFirstColon) {
   }
 }
 
-TEST(DecodeCommand, ReportsAnUnknownCommandAndCountsNothing) {
+TEST(DecodeCommand, WritesAnUnknownCommandAsAnErrorAndCountsNothing) {
   const std::pair<const char*, const char*> cases[] = {
       {"X 12", "X"}, {"", ""}, {" R", " "}, {"L", "L"}, {"p", "p"}};
   for (auto [command, shown] : cases) {
@@ -118,7 +118,7 @@ TEST(DecodeCommand, DropsAForwardTimeOutsideTheTableButCountsTheForward) {
   EXPECT_EQ(total(h.state.connects), 0);
 }
 
-TEST(DecodeCommand, ReportsATaskThatNoSlotHoldsAndCreatesNoUser) {
+TEST(DecodeCommand, WritesATaskThatNoSlotHoldsAsAnErrorAndCreatesNoUser) {
   Harness h;
   h.feed(command_line(3, 10, '7', "R"));
   EXPECT_EQ(h.printed(), "TASKID 7 NOT FOUND IN LINE 1 920303 10307   QX1A:R\r\n");

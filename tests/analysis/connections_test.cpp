@@ -233,7 +233,7 @@ TEST(EndAndBegin, ABeginWithoutAMarkLeavesTheLevel) {
   EXPECT_EQ(h.state.channels.now, 1);
 }
 
-TEST(Connect, TheThirteenthAtOnceIsReportedAndNotCountedInTheLevels) {
+TEST(Connect, TheThirteenthAtOnceIsALineErrorAndNotCountedInTheLevels) {
   Harness h;
   const std::string tasks = "56789ABCDEFGH";
   for (char task : tasks)

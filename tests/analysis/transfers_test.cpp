@@ -106,7 +106,7 @@ TEST(DecodeFileTransfer, CountsForTheSlotHoldingTheTaskNow) {
   EXPECT_EQ(h.user(2).downloads.ascii, 0);
 }
 
-TEST(DecodeFileTransfer, ReportsATaskThatNoSlotHoldsAndCountsNothing) {
+TEST(DecodeFileTransfer, WritesATaskThatNoSlotHoldsAsAnErrorAndCountsNothing) {
   Harness h;
   h.feed("920303 10157DB QX1A YAPP");
   EXPECT_EQ(h.printed(), "TASKID 7 NOT FOUND (FILE TRANSFER) 1 \r\n" + std::string(29, ' ') +

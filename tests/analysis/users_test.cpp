@@ -94,7 +94,7 @@ TEST(CallsignValid, AcceptsUpToNineCharactersOfAnyKind) {
   EXPECT_TRUE(callsign_valid("w1aw #?"));
 }
 
-TEST(ConnectCallsign, OfNineCharactersIsCountedAndOfTenIsReported) {
+TEST(ConnectCallsign, OfNineCharactersIsCountedAndOfTenIsALineError) {
   Harness h;
   h.feed(link_line(3, 10, 0, '7', ' ', '1', "CONNECTED to 1:QY1ABC-12"));
   EXPECT_EQ(h.state.users[6].callsign(), "QY1ABC-12");

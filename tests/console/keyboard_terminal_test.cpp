@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 // A child process whose standard input and output are the slave side of a
 // pseudo-terminal, with that terminal as its controlling terminal. The child
-// reports through a pipe; the parent plays the operator on the master side.
+// tells through a pipe; the parent plays the operator on the master side.
 struct PtyChild {
   int master = -1;
   int slave = -1;  // kept open to look at the terminal's modes afterwards
@@ -115,7 +115,7 @@ struct PtyChild {
     drain(0);
     return status;
   }
-  std::string reported() {
+  std::string told() {
     std::string s;
     char buf[1024];
     ssize_t n;
@@ -173,7 +173,7 @@ TEST(TerminalKeyboard, TypingWithBackspaceEchoesIntoTheModelAndEnterEndsTheLine)
   EXPECT_EQ(WEXITSTATUS(status), 0);
   std::string expected_row = "Callsign of BBS? QX0QX\x80";
   expected_row.resize(80, ' ');
-  EXPECT_EQ(child.reported(), "QX0QX\x80|" + expected_row + "|4,1|13");
+  EXPECT_EQ(child.told(), "QX0QX\x80|" + expected_row + "|4,1|13");
   EXPECT_NE(child.output.find("Ç"), std::string::npos);  // drawn as its glyph
   // Handed back on the row after the answer: on 25 rows nothing scrolls.
   EXPECT_TRUE(child.output.ends_with("\x1b[0m\x1b[4;1H")) << child.output;
@@ -195,7 +195,7 @@ TEST(TerminalKeyboard, AnAnswerStopsAt255CharactersAndBackspaceCrossesAWrappedRo
   child.type(std::string(300, 'b') + "\r");
   ASSERT_EQ(child.wait_exit(), 0);
   // 79 "a" and 176 "b": row 1 ends "ab", the "b" continue on row 2.
-  EXPECT_EQ(child.reported(), "255|ab|bb");
+  EXPECT_EQ(child.told(), "255|ab|bb");
 }
 
 TEST(TerminalKeyboard, CtrlCEndsTheRunWith130AndTheTerminalRestored) {
@@ -212,7 +212,7 @@ TEST(TerminalKeyboard, CtrlCEndsTheRunWith130AndTheTerminalRestored) {
   int status = child.wait_exit();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 130);
-  EXPECT_EQ(child.reported(), "");
+  EXPECT_EQ(child.told(), "");
   std::size_t restore = child.output.rfind(kRestore);
   ASSERT_NE(restore, std::string::npos);
   EXPECT_GT(restore, child.output.find("ab"));
@@ -248,7 +248,7 @@ TEST(TerminalKeyboard, WaitKeyReturnsOnOneKey) {
   EXPECT_EQ(waitpid(child.pid, nullptr, WNOHANG), 0);  // still waiting
   child.type("x");
   ASSERT_EQ(child.wait_exit(), 0);
-  EXPECT_EQ(child.reported(), "key");
+  EXPECT_EQ(child.told(), "key");
   EXPECT_TRUE(child.modes_restored());
 }
 
@@ -271,7 +271,7 @@ TEST(TerminalKeyboard, AResizeWhileWaitingRepaintsTheScreen) {
   EXPECT_EQ(child.wait_exit(), 0);
 }
 
-// Opens the session, or reports why it was refused and ends with status 2.
+// Opens the session, or tells why it was refused and ends with status 2.
 void open_or_refuse(int report) {
   std::string error;
   auto session = ConsoleSession::open(0, 1, error);
@@ -285,7 +285,7 @@ TEST(ConsoleSession, ATerminalOneRowShortIsRefusedBeforeAnythingChanges) {
   int status = child.wait_exit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  std::string error = child.reported();
+  std::string error = child.told();
   EXPECT_NE(error.find("80 columns and 25 rows"), std::string::npos) << error;
   EXPECT_NE(error.find("this one has 80 columns and 24 rows"), std::string::npos) << error;
   EXPECT_NE(error.find("80 x 24,\none row short"), std::string::npos) << error;
@@ -306,7 +306,7 @@ TEST(ConsoleSession, ATerminalTooNarrowIsNotAskedToGrow) {
   int status = child.wait_exit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(child.reported().find("this one has 79 columns and 24 rows"), std::string::npos);
+  EXPECT_NE(child.told().find("this one has 79 columns and 24 rows"), std::string::npos);
   EXPECT_EQ(child.output, "");
 }
 
@@ -338,7 +338,7 @@ TEST(ConsoleSession, DumbTerminalGetsThePlainTranscriptAndLineInput) {
   ASSERT_TRUE(child.wait_for("Callsign of BBS? ")) << child.output;
   child.type("QX0QX\n");
   ASSERT_EQ(child.wait_exit(), 0);
-  EXPECT_EQ(child.reported(), "plain|QX0QX");
+  EXPECT_EQ(child.told(), "plain|QX0QX");
   // The question, then the terminal's own echo; the row is not written
   // again at the end, and no control sequence is.
   EXPECT_EQ(child.output.find('\x1b'), std::string::npos);

@@ -63,7 +63,7 @@ TEST(AskLine, RefusesAnAnswerWithACommaAndAsksAgain) {
   EXPECT_EQ(screen.row_text(4).substr(0, 30), "Callsign of BBS? \"QX1AW, BBS\" ");
 }
 
-TEST(AskLine, ReportsTheEndOfInput) {
+TEST(AskLine, SaysWhenTheInputEnds) {
   Screen screen;
   ScriptedKeyboard keys;
   EXPECT_FALSE(ask_line(screen, keys, "Suppress Printer Output"));
