@@ -10,7 +10,7 @@
 //   bit 7     the log is the bytes over and over, so that its lines cross
 //             the reader's buffer (with reads of 4095 bytes or more: a run
 //             over such a log a few bytes at a time takes seconds)
-// Beyond the sanitizers, each run must keep what the operator relies on: it
+// Beyond the sanitizers, each run must hold to what the operator relies on: it
 // ends, writes its report, closes every file, leaves no file of its own
 // behind, and loses no line of the log.
 #include <cstdint>

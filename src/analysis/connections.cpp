@@ -158,7 +158,7 @@ void on_begin(LineContext& ctx) {
   const LineTime t = line_time(ctx.line);
   ctx.dates = {field_value(ctx.line, 1, 2), field_value(ctx.line, 3, 4), t.day, t.hour, t.minute};
   // Connections still open are dropped without a log-off; the pseudo-users
-  // keep their tasks.
+  // hold on to their tasks.
   for (int x = UserTable::kPseudoUsers; x <= state.users.last_slot(); ++x) {
     state.users.set_task(x, 0);
     state.users[x].start = {};

@@ -11,7 +11,7 @@
 namespace pakstat {
 
 // Columns col.. hold exactly text; a test that runs past the end fails.
-// Taking a literal keeps the compare a few inlined instructions.
+// Taking a literal makes the compare a few inlined instructions.
 template <std::size_t N>
 bool text_at(std::string_view line, std::size_t col, const char (&text)[N]) {
   return line.size() >= col - 1 + (N - 1) && std::memcmp(line.data() + col - 1, text, N - 1) == 0;

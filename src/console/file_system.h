@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,7 +82,7 @@ enum class FileUse {
 
 // The one way the program opens a file of the board's directory. A symbolic
 // link is never followed, a FIFO or device never waited on, and only a
-// regular file is kept open; one to be changed must have this name only (a
+// regular file is left open; one to be changed must have this name only (a
 // hard link would carry the change to its other name). O_CREAT without
 // O_EXCL opens the file there or creates a new one, never through a link;
 // O_TRUNC empties the file only once it has passed. Gives the descriptor and

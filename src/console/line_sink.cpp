@@ -21,7 +21,7 @@ std::string controls_as_dots(std::string_view text) {
 }  // namespace
 
 void LineSink::write(std::string_view text) {
-  if (controls_ == ControlBytes::kept || std::none_of(text.begin(), text.end(), is_control))
+  if (controls_ == ControlBytes::as_written || std::none_of(text.begin(), text.end(), is_control))
     return put(text);
   put(controls_as_dots(text));
 }

@@ -30,15 +30,15 @@ class PrintQueue : public ByteOutput {
 // What a line sink does with control bytes (0-31 and 127) in its text. Its
 // own line ends and sheet breaks are written as they are either way.
 enum class ControlBytes {
-  kept,     // data read back as written (the settings file)
-  as_dots,  // text from the air that a printer or terminal would obey
+  as_written,  // data read back as written (the settings file)
+  as_dots,     // text from the air that a printer or terminal would obey
 };
 
 class LineSink : public Sink {
  public:
   static constexpr int kPrinterWidth = 130;
 
-  LineSink(ByteOutput& out, int width, ControlBytes controls = ControlBytes::kept)
+  LineSink(ByteOutput& out, int width, ControlBytes controls = ControlBytes::as_written)
       : out_(out), width_(width), controls_(controls) {}
 
   int width() const override { return width_; }

@@ -25,27 +25,27 @@ void strip_trailing_zeros(Decimal& d) {
   }
 }
 
-// Drops all but the first `keep` digits, a 5 or more in the first dropped
+// Drops all but the first `wanted` digits, a 5 or more in the first dropped
 // digit rounding the magnitude up.
-void round_to_digits(Decimal& d, int keep) {
-  if (keep < 0) {
+void round_to_digits(Decimal& d, int wanted) {
+  if (wanted < 0) {
     d.digits.clear();
     return;
   }
-  if (static_cast<int>(d.digits.size()) <= keep) return;
-  bool up = d.digits[keep] >= '5';
-  d.exponent += static_cast<int>(d.digits.size()) - keep;
-  d.digits.resize(keep);
+  if (static_cast<int>(d.digits.size()) <= wanted) return;
+  bool up = d.digits[wanted] >= '5';
+  d.exponent += static_cast<int>(d.digits.size()) - wanted;
+  d.digits.resize(wanted);
   if (up) {
-    int i = keep - 1;
+    int i = wanted - 1;
     while (i >= 0 && d.digits[i] == '9')
       d.digits[i--] = '0';
     if (i >= 0) {
       ++d.digits[i];
     } else {
-      // All nines (or nothing kept): the carry makes a new leading 1.
+      // All nines (or no digit wanted): the carry makes a new leading 1.
       d.digits.insert(d.digits.begin(), '1');
-      if (keep > 0) {
+      if (wanted > 0) {
         d.digits.pop_back();
         ++d.exponent;
       }

@@ -50,7 +50,7 @@ class LpSpooler : public PrintQueue {
   // Waits for the spooler; empty when it exited with status 0, else what to
   // show under "Device fault".
   std::string wait_for_spooler();
-  // Keeps the first failure for close and ends the job.
+  // Holds on to the first failure for close and ends the job.
   void fail(const std::string& detail);
   void release();
 

@@ -62,7 +62,7 @@ class Screen : public Sink {
 
   const ScreenChar& char_at(int row, int column) const { return row_chars(row)[column - 1]; }
   const ScreenRow& row_chars(int row) const { return rows_[slot_of_row(row)]; }
-  // The characters of a row, trailing blanks kept (80 bytes).
+  // The characters of a row, trailing blanks included (80 bytes).
   std::string row_text(int row) const;
   // Shows what `other` shows: every character, the cursor and the colours.
   void copy_from(const Screen& other);

@@ -110,7 +110,7 @@ class LineReader {
     return {buffer_.data() + from, len};
   }
   // A line held that ends within the next 64 bytes; the line ends after
-  // it among them are kept for the next lines.
+  // it among them are held for the next lines.
   bool take_short_line(std::string_view& line) {
     lfs_at_ = begin_;
     lfs_ = line_ends_in_block(begin_, ctrl_z_);
@@ -217,14 +217,15 @@ class OutputFile : public ByteOutput {
 // A text file as a sink: no width, CR LF line ends.
 class TextFile : public LineSink {
  public:
-  explicit TextFile(std::unique_ptr<OutputFile> file, ControlBytes controls = ControlBytes::kept)
+  explicit TextFile(std::unique_ptr<OutputFile> file,
+                    ControlBytes controls = ControlBytes::as_written)
       : LineSink(*file, 0, controls), file_(std::move(file)) {}
   static std::unique_ptr<TextFile> create(FileSystem& fs, const std::string& name) {
     return std::make_unique<TextFile>(OutputFile::create(fs, name));
   }
   // Written as a draft and put in place whole by close (see draft_file.h).
   static std::unique_ptr<TextFile> create_draft(FileSystem& fs, const std::string& name,
-                                                ControlBytes controls = ControlBytes::kept);
+                                                ControlBytes controls = ControlBytes::as_written);
   OutputFile& file() { return *file_; }
   void close() { file_->close(); }
 

@@ -106,8 +106,8 @@ std::string free_aside_name(FileSystem& files, TrimmingRecord& record) {
 bool carry(FileSystem& files, TrimmingRecord& record, std::size_t i) {
   const std::string name = record.sources[i].name;
   const long copied = record.sources[i].copied;
-  // What is there now: a board writing all the while must not keep the
-  // copy going; the rest is carried by the next round or run.
+  // What is there now: a board writing all the while must not make the
+  // copy go on for ever; the rest is carried by the next round or run.
   const long size = size_of(files, name);
   if (size <= copied) return true;
   const std::string context = step_on("Reading", name);

@@ -27,7 +27,7 @@ int open_lock_file(FileSystem& files, FileInfo& info) {
 // run would see: it is taken again on the file there now.
 BoardLock::BoardLock(FileSystem& files) : files_(files) {
   const std::string context = step_on("Locking", kLockName);
-  // Where directories cannot be locked, the lock file alone keeps runs apart.
+  // Where directories cannot be locked, the lock file alone holds runs apart.
   if (files.lock_directory() == -EWOULDBLOCK) throw RunFailure(kAnotherRun);
   try {
     lock_file(context);

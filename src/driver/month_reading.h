@@ -14,7 +14,7 @@
 
 namespace pakstat {
 
-// What the run keeps about the month it reads.
+// What the run holds about the month it reads.
 struct RunState {
   long lines_read = 0;
   std::string first_line;

@@ -196,7 +196,7 @@ std::string settings_text(const std::string& text) {
   if (reads_back_as(text)) return text;
   std::string quoted = "\"" + text + "\"";
   if (reads_back_as(quoted)) return quoted;
-  return text;  // a text no form of the file can hold; kept as typed
+  return text;  // a text no form of the file can hold; left as typed
 }
 
 std::string settings_log(FileSystem& files) {

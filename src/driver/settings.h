@@ -1,4 +1,4 @@
-// The four settings kept in "PAKSTAT.DAT", their dialog and review screen.
+// The four settings stored in "PAKSTAT.DAT", their dialog and review screen.
 #pragma once
 
 #include <memory>

@@ -21,7 +21,7 @@ namespace {
 
 using Recorded = TrimmingRecord::Phase;
 
-// Rounds of moving aside a log the board keeps beginning anew before the
+// Rounds of moving aside a log the board goes on beginning anew before the
 // new log is put in place; beyond them the next run goes on. Each waits a
 // little longer for the board to settle.
 constexpr int kMostRounds = 5;

@@ -58,7 +58,7 @@ UserSums user_sums(const std::vector<const User*>& users, float real_users, floa
   UserSums s;
   ConnectTime& t = s.connect_time;
   t.minutes = sum_over(users, [](const User& u) { return u.connect_minutes; });
-  // The remainder keeps the sign of the total, while the hours are floored.
+  // The remainder has the sign of the total, while the hours are floored.
   t.hours = std::floor(t.minutes / 60);
   t.rest_minutes = std::fmod(std::nearbyint(t.minutes), 60.0f) + 0.0f;  // + 0 turns -0 into 0
   t.per_connect = average(t.minutes, connects);

@@ -1,4 +1,4 @@
-// A table of figures as a heat map: every cell keeps its number as text and
+// A table of figures as a heat map: every cell shows its number as text and
 // is shaded by it, on one scale for the whole table, with a legend of the
 // shades. Plain values in, markup out.
 #pragma once

@@ -50,7 +50,7 @@ std::string href_for_file(std::string_view name) {
       out += kHex[b & 15];
     }
   }
-  // With ":" encoded no name reads as a scheme; "./" keeps it a file beside the page.
+  // With ":" encoded no name reads as a scheme; "./" makes it a file beside the page.
   return "./" + out;
 }
 

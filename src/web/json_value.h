@@ -1,6 +1,6 @@
 // The JSON value type of the data file: single-precision numbers, so that a
 // figure is written in the shortest form that reads back to the same float;
-// keys kept in the order they are set.
+// keys in the order they are set.
 #pragma once
 
 #include <cmath>

@@ -55,10 +55,10 @@ std::string read_data_file(FileSystem& files, const std::string& name, std::stri
   return {};
 }
 
-// Only the values the index shows are kept while parsing: nothing of a list,
+// Only the values the index shows are taken while parsing: nothing of a list,
 // nothing under another key, so a file of the largest size takes little
 // memory whatever it holds.
-bool kept_while_parsing(int depth, json::parse_event_t event, json& parsed) {
+bool taken_while_parsing(int depth, json::parse_event_t event, json& parsed) {
   if (event == json::parse_event_t::array_start) return false;
   if (event != json::parse_event_t::key) return true;
   static constexpr std::string_view kTop[] = {
@@ -186,7 +186,7 @@ std::string year_table(const IndexedYear& year) {
 IndexedMonth read_month_entry(const std::string& file, const std::string& bytes) {
   IndexedMonth m;
   m.file = file;
-  json data = json::parse(bytes, kept_while_parsing, false);
+  json data = json::parse(bytes, taken_while_parsing, false);
   if (data.is_discarded() || !data.is_object()) {
     m.problem = "cannot be read: not a data file of this program";
     return m;
