@@ -299,10 +299,15 @@ TEST_F(TerminalRun, ARunInterruptedAtTheQuestionSaysOnceTheTerminalIsBackThatNot
   int status = run_on_terminal([&](int) { kill(pid_, SIGTERM); });
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 143);
-  // The Enter typed after the signal may come back as an echo at the end.
-  const std::size_t said =
-      output_.find("\x1b[0m\x1b[25;1H\r\npakstat: interrupted; nothing was changed.\r\n");
+  // The line comes after the terminal is handed back; the Enter typed after
+  // the signal may come back as an echo before or after it.
+  const std::string handed_back = "\x1b[0m\x1b[25;1H";
+  const std::size_t back = output_.rfind(handed_back);
+  ASSERT_NE(back, std::string::npos) << output_;
+  const std::size_t said = output_.find("pakstat: interrupted; nothing was changed.\r\n", back);
   ASSERT_NE(said, std::string::npos) << output_;
+  EXPECT_GT(said, back + handed_back.size()) << output_;
+  EXPECT_EQ(output_.find_first_not_of("\r\n", back + handed_back.size()), said) << output_;
   EXPECT_GT(said, output_.rfind("THE ABOVE"));
   EXPECT_EQ(output_.find("pakstat: interrupted"), output_.rfind("pakstat: interrupted"));
   EXPECT_EQ(get("LOG.BB"), "261101 10001  cmd:R 1\r\n");
