@@ -23,9 +23,14 @@ int write_all(int fd, std::string_view bytes) {
 void FdOutput::write(std::string_view bytes) {
   if (broken_) return;
   if (buffered_) {
-    held_.append(bytes);
-    if (held_.size() >= 64 * 1024) flush();
-    return;
+    // One buffer, filled and emptied in place: a string grown anew after each
+    // flush took fresh memory from the system every time.
+    if (held_.size() + bytes.size() > kHeldBytes) flush();
+    if (bytes.size() < kHeldBytes) {
+      if (held_.capacity() < kHeldBytes) held_.reserve(kHeldBytes);
+      held_.append(bytes);
+      return;
+    }
   }
   if (int err = write_all(fd_, bytes)) {
     broken_ = true;
@@ -34,11 +39,13 @@ void FdOutput::write(std::string_view bytes) {
 }
 
 void FdOutput::flush() {
-  if (held_.empty()) return;
-  std::string bytes;
-  bytes.swap(held_);
-  if (broken_) return;
-  if (int err = write_all(fd_, bytes)) {
+  if (held_.empty() || broken_) {
+    held_.clear();
+    return;
+  }
+  int err = write_all(fd_, held_);
+  held_.clear();
+  if (err) {
     broken_ = true;
     fail_with_errno(err);
   }

@@ -24,6 +24,8 @@ class FdOutput : public ByteOutput {
   void set_buffered(bool buffered) { buffered_ = buffered; }
 
  private:
+  static constexpr std::size_t kHeldBytes = 64 * 1024;
+
   int fd_;
   bool broken_ = false;
   bool buffered_ = false;

@@ -20,7 +20,7 @@
 namespace pakstat {
 
 // What readers and writers of text files hold of a file at a time.
-constexpr std::size_t kFileBufferBytes = 256 * 1024;
+constexpr std::size_t kFileBufferBytes = 64 * 1024;
 
 class LineReader {
  public:

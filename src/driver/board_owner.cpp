@@ -1,14 +1,15 @@
 #include "driver/board_owner.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <vector>
+#include <string>
+#include <string_view>
 
 #include "console/failure.h"
 
@@ -30,22 +31,58 @@ std::string ProcessPrivileges::directory_path() {
   return ::getcwd(path, sizeof path) ? std::string(path) : std::string(".");
 }
 
+namespace {
+
+// The whole file, or an errno; a password file is small, and one past 16 MB
+// is not one to trust.
+int read_small_file(const char* path, std::string& bytes) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -errno;
+  char buffer[4096];
+  int result = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) result = -errno;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > (16u << 20)) {
+      result = -EFBIG;
+      break;
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+// The field-th field (from 0) of a line of fields split by ':'.
+std::string_view field_of(std::string_view line, int field) {
+  for (; field > 0; --field) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return {};
+    line.remove_prefix(colon + 1);
+  }
+  return line.substr(0, line.find(':'));
+}
+
+}  // namespace
+
 // Read from the password file itself: the name service of the C library
 // cannot be linked into a static program.
 int ProcessPrivileges::primary_group(unsigned user, unsigned& group) {
-  std::ifstream passwd("/etc/passwd");
-  if (!passwd) return -errno;
-  std::string line;
-  while (std::getline(passwd, line)) {
+  std::string passwd;
+  if (int r = read_small_file("/etc/passwd", passwd); r < 0) return r;
+  const std::string uid = std::to_string(user);
+  for (std::string_view rest = passwd; !rest.empty();) {
     // name:password:uid:gid:...
-    std::vector<std::string> fields;
-    std::stringstream entry(line);
-    for (std::string field; std::getline(entry, field, ':');)
-      fields.push_back(field);
-    if (fields.size() < 4 || fields[2] != std::to_string(user)) continue;
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(fields[3].c_str(), &end, 10);
-    if (fields[3].empty() || *end != '\0' || value > UINT_MAX) return -EINVAL;
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (std::count(line.begin(), line.end(), ':') < 3 || field_of(line, 2) != uid) continue;
+    const std::string gid(field_of(line, 3));
+    char* last = nullptr;
+    const unsigned long value = std::strtoul(gid.c_str(), &last, 10);
+    if (gid.empty() || *last != '\0' || value > UINT_MAX) return -EINVAL;
     group = static_cast<unsigned>(value);
     return 0;
   }
