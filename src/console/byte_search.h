@@ -53,13 +53,8 @@ inline std::uint64_t byte_mask64(const char* p, unsigned char c) {
 #endif
 }
 
-// Bit i set where p[i] == c, for the 16 bytes at p.
-inline std::uint64_t byte_mask16(const char* p, unsigned char c) {
-#if defined(__SSE2__)
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c)))));
-#else
+// Bit i set where p[i] == c, for the 16 bytes at p; word by word.
+inline std::uint64_t byte_mask16_portable(const char* p, unsigned char c) {
   std::uint64_t mask = 0;
   for (int i = 0; i < 2; ++i) {
     std::uint64_t w;
@@ -69,6 +64,16 @@ inline std::uint64_t byte_mask16(const char* p, unsigned char c) {
     mask |= ((hits * 0x0102040810204080ULL) >> 56) << (8 * i);
   }
   return mask;
+}
+
+// The same; with SSE2 wherever the machine has it.
+inline std::uint64_t byte_mask16(const char* p, unsigned char c) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c)))));
+#else
+  return byte_mask16_portable(p, c);
 #endif
 }
 
