@@ -46,7 +46,9 @@ char* put_line(const ScreenRow& row, char* out) {
   for (std::size_t i = 0; i < end; ++i)
     not_plain |= static_cast<std::uint8_t>(chars[i] - ' ') >= 127 - ' ';
   if (!not_plain) {
-    std::memcpy(out, chars, end);
+    // The whole row fits where the line goes: a copy of a known length is a
+    // few stores, where one of the line's own length is a loop.
+    std::memcpy(out, chars, Screen::kColumns);
     out[end] = '\n';
     return out + end + 1;
   }
