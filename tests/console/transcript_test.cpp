@@ -82,6 +82,19 @@ TEST_F(TranscriptFixture, AFullWidthRowAndAWrappedLine) {
   EXPECT_EQ(out.bytes(), std::string(80, 'x') + "\nyz\n");
 }
 
+TEST(TranscriptLine, IsCutAfterTheLastCharacterWhereverItStands) {
+  for (std::size_t length = 0; length <= 80; ++length) {
+    // Inner blanks stay, trailing ones (byte 0 among them) go.
+    std::string text(length, ' ');
+    if (length > 0) text.front() = 'a', text.back() = 'z';
+    Screen screen;
+    screen.write(text + std::string(80 - length, '\0').substr(0, 3));
+    EXPECT_EQ(transcript_line(screen.row_chars(1)),
+              text.substr(0, text.find_last_not_of(' ') + 1) + "\n")
+        << length;
+  }
+}
+
 // A dumb terminal typed on: the terminal echoes each answer itself, so
 // what the transcript writes is the questions and each other row once.
 struct LiveTranscript : ::testing::Test {
