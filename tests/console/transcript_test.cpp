@@ -83,16 +83,19 @@ TEST_F(TranscriptFixture, AFullWidthRowAndAWrappedLine) {
 }
 
 TEST(TranscriptLine, IsCutAfterTheLastCharacterWhereverItStands) {
-  for (std::size_t length = 0; length <= 80; ++length) {
-    // Inner blanks stay, trailing ones (byte 0 among them) go.
-    std::string text(length, ' ');
-    if (length > 0) text.front() = 'a', text.back() = 'z';
-    Screen screen;
-    screen.write(text + std::string(80 - length, '\0').substr(0, 3));
-    EXPECT_EQ(transcript_line(screen.row_chars(1)),
-              text.substr(0, text.find_last_not_of(' ') + 1) + "\n")
-        << length;
+  // Characters whose lowest bit, and whose highest, are the only ones a blank lacks.
+  const std::pair<char, std::string> lasts[] = {{'!', "!"}, {'z', "z"}, {'\xdb', "█"}};
+  for (const auto& [last, glyph] : lasts) {
+    for (std::size_t length = 1; length <= 80; ++length) {
+      // Inner blanks stay, trailing ones (byte 0 among them) go.
+      std::string text(length - 1, ' ');
+      if (length > 1) text.front() = 'a';
+      Screen screen;
+      screen.write(text + last + std::string(80 - length, '\0').substr(0, 3));
+      EXPECT_EQ(transcript_line(screen.row_chars(1)), text + glyph + "\n") << last << length;
+    }
   }
+  EXPECT_EQ(transcript_line(Screen().row_chars(1)), "\n");
 }
 
 // A dumb terminal typed on: the terminal echoes each answer itself, so
