@@ -1,6 +1,8 @@
 #include "console/transcript.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "console/cp437.h"
 
@@ -8,14 +10,26 @@ namespace pakstat {
 namespace {
 
 // Byte 0 shows as a blank, so it counts as one.
-bool is_blank(const ScreenChar& c) {
-  return c.ch == ' ' || c.ch == 0;
+bool is_blank(std::uint8_t c) {
+  return c == ' ' || c == 0;
+}
+
+// The length of the row without its trailing blanks. Eight bytes that are all
+// blanks have no bit set but the blank's own, in any byte order.
+std::size_t shown_length(const ScreenRow& row) {
+  const std::uint8_t* chars = row.chars.data();
+  std::size_t end = row.chars.size();
+  for (std::uint64_t eight = 0; end >= 8; end -= 8) {
+    std::memcpy(&eight, chars + end - 8, 8);
+    if (eight & ~0x2020202020202020u) break;
+  }
+  while (end > 0 && is_blank(chars[end - 1]))
+    --end;
+  return end;
 }
 
 bool row_is_blank(const ScreenRow& row) {
-  for (const ScreenChar& c : row)
-    if (!is_blank(c)) return false;
-  return true;
+  return shown_length(row) == 0;
 }
 
 // Every character a longest glyph, and the LF.
@@ -24,25 +38,22 @@ constexpr std::size_t kLongestLine = kLongestGlyph * Screen::kColumns + 1;
 // The transcript line of row written at out; returns its end. A row leaves
 // the screen for every line written, so no string is built for it.
 char* put_line(const ScreenRow& row, char* out) {
-  std::size_t end = row.size();
-  while (end > 0 && is_blank(row[end - 1]))
-    --end;
+  const std::uint8_t* chars = row.chars.data();
+  const std::size_t end = shown_length(row);
   // Nearly every row is printable bytes only (32-126), their own glyphs:
-  // copied without a branch for each, and written again glyph by glyph
-  // only when one is not.
-  unsigned not_plain = 0;
-  for (std::size_t i = 0; i < end; ++i) {
-    const unsigned char c = row[i].ch;
-    out[i] = static_cast<char>(c);
-    not_plain |= static_cast<unsigned>(c - ' ') >= 127u - ' ';
-  }
+  // copied in one go, and glyph by glyph only when one is not.
+  std::uint8_t not_plain = 0;
+  for (std::size_t i = 0; i < end; ++i)
+    not_plain |= static_cast<std::uint8_t>(chars[i] - ' ') >= 127 - ' ';
   if (!not_plain) {
+    // The whole row fits where the line goes: a copy of a known length is a
+    // few stores, where one of the line's own length is a loop.
+    std::memcpy(out, chars, Screen::kColumns);
     out[end] = '\n';
     return out + end + 1;
   }
   for (std::size_t i = 0; i < end; ++i) {
-    const unsigned char c = row[i].ch;
-    // The printable bytes (32-126) are their own glyphs.
+    const std::uint8_t c = chars[i];
     if (static_cast<unsigned>(c - ' ') < 127u - ' ') {
       *out++ = static_cast<char>(c);
       continue;
