@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "analysis/line_context.h"
@@ -90,18 +91,26 @@ inline int command_counted(std::string_view pair) {
 // One forward at the day and hour of the line.
 void count_forward_time(DayHourTable& forwards, std::string_view line);
 
-// The user's count of what a command counts. Users give the message
-// commands in any order: their count is picked from a table, not by a
-// branch.
+// a when `first`, else b. The compiler is kept from making it a branch,
+// which the next command, given in any order, would often take the wrong
+// way.
+inline float* either(bool first, float* a, float* b) {
+  const auto mask = -static_cast<std::uintptr_t>(first);
+  return reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(a) & mask) |
+                                  (reinterpret_cast<std::uintptr_t>(b) & ~mask));
+}
+
+// The user's count of what a command counts. Users give the commands in
+// any order: the count is picked from a table and chosen, not by a branch.
+// The table's last two rows stand in for the ASCII counts, never chosen.
 inline float& count_of(User& user, command_tables::Counted counted) {
   using namespace command_tables;
   static constexpr float MessageCounts::*kMessageCounts[] = {
       &MessageCounts::read,         &MessageCounts::killed,   &MessageCounts::sent_untagged,
       &MessageCounts::sent_private, &MessageCounts::sent_nts, &MessageCounts::sent_bulletin,
-      &MessageCounts::forwarded};
-  if (counted < kAsciiDownload) [[likely]]
-    return user.messages.*kMessageCounts[counted];
-  return counted == kAsciiDownload ? user.downloads.ascii : user.uploads.ascii;
+      &MessageCounts::forwarded,    &MessageCounts::read,     &MessageCounts::read};
+  float* const ascii = counted == kAsciiDownload ? &user.downloads.ascii : &user.uploads.ascii;
+  return *either(counted < kAsciiDownload, &(user.messages.*kMessageCounts[counted]), ascii);
 }
 void write_undecodable_command(LineContext& ctx, std::size_t colon);
 

@@ -19,10 +19,10 @@ namespace pakstat {
 struct LineError {
   struct Part {
     enum Kind : std::uint8_t { kEnd, kText, kNumber, kTab };
-    Kind kind = kEnd;
-    Sep sep = Sep::stay;
     std::string_view text;
-    double number = 0;      // or the column of a tab
+    double number = 0;  // or the column of a tab
+    Sep sep = Sep::stay;
+    Kind kind = kEnd;
     bool from_log = false;  // a text taken from the line, not the program's words
   };
   std::uint8_t fg = 0;
@@ -64,16 +64,16 @@ struct ErrorOutput {
 
 // The parts of a line error.
 inline LineError::Part error_text(std::string_view text, Sep sep = Sep::stay) {
-  return {LineError::Part::kText, sep, text, 0};
+  return {.text = text, .sep = sep, .kind = LineError::Part::kText};
 }
 inline LineError::Part error_log_text(std::string_view text, Sep sep = Sep::stay) {
-  return {LineError::Part::kText, sep, text, 0, true};
+  return {.text = text, .sep = sep, .kind = LineError::Part::kText, .from_log = true};
 }
 inline LineError::Part error_number(double number) {
-  return {LineError::Part::kNumber, Sep::stay, {}, number};
+  return {.text = {}, .number = number, .kind = LineError::Part::kNumber};
 }
 inline LineError::Part error_tab(int column) {
-  return {LineError::Part::kTab, Sep::stay, {}, static_cast<double>(column)};
+  return {.text = {}, .number = static_cast<double>(column), .kind = LineError::Part::kTab};
 }
 // An error in colour fg on bg, about line lines_read, of up to six parts.
 LineError line_error(int fg, int bg, long lines_read, std::initializer_list<LineError::Part> parts);

@@ -22,8 +22,20 @@ class ProgressCounter {
     if (live_) draw_pending();
   }
 
+  // Whether each count must be shown as it comes.
+  bool live() const { return live_; }
+
+  // For a counter not live: from now on every tenth line up to *count is
+  // taken as shown, without a call for each. *count only grows, and lasts
+  // as long as the counter.
+  void follow(const long* count) {
+    followed_ = count;
+    followed_due_ = (*count / 10 + 1) * 10;
+  }
+
   // Before the screen is written otherwise, and when counting is over.
   void draw_pending() {
+    take_followed();
     if (pending_ == 0) return;
     long count = pending_;
     pending_ = 0;
@@ -31,9 +43,18 @@ class ProgressCounter {
   }
 
  private:
+  // The last tenth the followed count has reached, as show would have it.
+  void take_followed() {
+    if (!followed_ || *followed_ < followed_due_) return;
+    pending_ = *followed_ / 10 * 10;
+    followed_due_ = pending_ + 10;
+  }
+
   std::function<void(long)> draw_;
   bool live_;
   long pending_ = 0;
+  const long* followed_ = nullptr;
+  long followed_due_ = 0;  // the next tenth of the followed count
 };
 
 // The count of lines read at its place on row 25, after "Reading line #",

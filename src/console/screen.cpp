@@ -1,23 +1,16 @@
 #include "console/screen.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace pakstat {
 namespace {
 
-// The character in the colours of `colours`, a character as one word: one store.
-ScreenChar coloured(unsigned char ch, std::uint32_t colours) {
-  return std::bit_cast<ScreenChar>(colours | std::bit_cast<std::uint32_t>(ScreenChar{ch, 0, 0, 0}));
-}
-
-// A row of blanks in one colour: a character is a word, so the row is filled a
-// few words at a time.
+// A row of blanks in one colour.
 void fill_blank(ScreenRow& row, int fg, int bg) {
-  const ScreenChar blank{' ', static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), 0};
-  for (ScreenChar& c : row)
-    c = blank;
+  row.chars.fill(' ');
+  row.fg.fill(static_cast<std::uint8_t>(fg));
+  row.bg.fill(static_cast<std::uint8_t>(bg));
 }
 
 }  // namespace
@@ -27,16 +20,15 @@ Screen::Screen() {
 }
 
 void Screen::write(std::string_view text) {
-  const auto colours = std::bit_cast<std::uint32_t>(
-      ScreenChar{0, static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_), 0});
   while (!text.empty()) {
     if (column_ > kColumns) next_row();
     // The part that fits on this row, in one go.
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
-    ScreenChar* const chars_at = &row_at(row_)[column_ - 1];
-    const char* const chars = text.data();
-    for (std::size_t i = 0; i < n; ++i)
-      chars_at[i] = coloured(static_cast<unsigned char>(chars[i]), colours);
+    ScreenRow& row = row_at(row_);
+    const auto at = static_cast<std::size_t>(column_ - 1);
+    std::memcpy(&row.chars[at], text.data(), n);
+    std::memset(&row.fg[at], fg_, n);
+    std::memset(&row.bg[at], bg_, n);
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
   }
@@ -83,11 +75,8 @@ void Screen::clear() {
 }
 
 std::string Screen::row_text(int row) const {
-  std::string s;
-  s.reserve(kColumns);
-  for (const ScreenChar& c : row_chars(row))
-    s.push_back(static_cast<char>(c.ch));
-  return s;
+  const ScreenRow::Plane& chars = row_chars(row).chars;
+  return std::string(chars.begin(), chars.end());
 }
 
 void Screen::copy_from(const Screen& other) {

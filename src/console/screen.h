@@ -12,17 +12,31 @@
 
 namespace pakstat {
 
-// A character in its colours: four bytes, so that it is written in one store.
+// A character in its colours, as a renderer reads it.
 struct ScreenChar {
   unsigned char ch = ' ';
   std::uint8_t fg = 7;  // 0-15, plus 16 for blinking
   std::uint8_t bg = 0;  // 0-7
-  std::uint8_t unused = 0;
   bool operator==(const ScreenChar&) const = default;
 };
-static_assert(sizeof(ScreenChar) == 4);
 
-using ScreenRow = std::array<ScreenChar, 80>;
+// A row as three planes: the characters as bytes, the foreground and the
+// background colours beside them. A row of text is written, and leaves the
+// screen as transcript, a whole run of bytes at a time.
+struct ScreenRow {
+  using Plane = std::array<std::uint8_t, 80>;
+  static constexpr Plane filled(std::uint8_t value) {
+    Plane plane{};
+    plane.fill(value);
+    return plane;
+  }
+  Plane chars = filled(' ');
+  Plane fg = filled(7);
+  Plane bg = filled(0);
+
+  ScreenChar operator[](std::size_t index) const { return {chars[index], fg[index], bg[index]}; }
+  bool operator==(const ScreenRow&) const = default;
+};
 
 class Screen;
 
@@ -60,7 +74,9 @@ class Screen : public Sink {
   int fg() const { return fg_; }
   int bg() const { return bg_; }
 
-  const ScreenChar& char_at(int row, int column) const { return row_chars(row)[column - 1]; }
+  ScreenChar char_at(int row, int column) const {
+    return row_chars(row)[static_cast<std::size_t>(column - 1)];
+  }
   const ScreenRow& row_chars(int row) const { return rows_[slot_of_row(row)]; }
   // The characters of a row, trailing blanks included (80 bytes).
   std::string row_text(int row) const;

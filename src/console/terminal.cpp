@@ -127,7 +127,7 @@ void TerminalRenderer::frame(double now) {
   }
   for (int r = 1; r <= Screen::kRows; ++r) {
     for (int c = 1; c <= Screen::kColumns; ++c) {
-      const ScreenChar& wanted = screen_.char_at(r, c);
+      const ScreenChar wanted = screen_.char_at(r, c);
       ScreenChar& shown = drawn_[r - 1][c - 1];
       bool same = options_.colour ? shown == wanted : shown.ch == wanted.ch;
       if (!full && same) continue;

@@ -55,7 +55,7 @@ class TerminalRenderer : public ScreenListener {
   Clock& clock_;
   RendererOptions options_;
 
-  std::array<ScreenRow, Screen::kRows> drawn_{};
+  std::array<std::array<ScreenChar, Screen::kColumns>, Screen::kRows> drawn_{};
   bool drawn_valid_ = false;  // false: the terminal's contents are unknown
   double last_frame_ = 0;
   bool any_frame_ = false;

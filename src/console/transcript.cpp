@@ -1,21 +1,37 @@
 #include "console/transcript.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "console/cp437.h"
 
 namespace pakstat {
 namespace {
 
-// Byte 0 shows as a blank, so it counts as one.
-bool is_blank(const ScreenChar& c) {
-  return c.ch == ' ' || c.ch == 0;
+// The length of the row without its trailing blanks (byte 0 shows as a blank,
+// so it counts as one), found eight bytes at a time: in eight blanks no bit is
+// set but the blank's own.
+std::size_t shown_length(const ScreenRow& row) {
+  static_assert(Screen::kColumns % 8 == 0);
+  const std::uint8_t* chars = row.chars.data();
+  for (std::size_t end = row.chars.size(); end > 0; end -= 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, chars + end - 8, 8);
+    // A byte not blank keeps a bit here; the last one in memory is wanted.
+    if (const std::uint64_t shown = eight & ~0x2020202020202020u) {
+      if constexpr (std::endian::native == std::endian::little)
+        return end - 8 + static_cast<std::size_t>(71 - std::countl_zero(shown)) / 8;
+      else
+        return end - static_cast<std::size_t>(std::countr_zero(shown)) / 8;
+    }
+  }
+  return 0;
 }
 
 bool row_is_blank(const ScreenRow& row) {
-  for (const ScreenChar& c : row)
-    if (!is_blank(c)) return false;
-  return true;
+  return shown_length(row) == 0;
 }
 
 // Every character a longest glyph, and the LF.
@@ -24,25 +40,23 @@ constexpr std::size_t kLongestLine = kLongestGlyph * Screen::kColumns + 1;
 // The transcript line of row written at out; returns its end. A row leaves
 // the screen for every line written, so no string is built for it.
 char* put_line(const ScreenRow& row, char* out) {
-  std::size_t end = row.size();
-  while (end > 0 && is_blank(row[end - 1]))
-    --end;
-  // Nearly every row is printable bytes only (32-126), their own glyphs:
-  // copied without a branch for each, and written again glyph by glyph
-  // only when one is not.
-  unsigned not_plain = 0;
-  for (std::size_t i = 0; i < end; ++i) {
-    const unsigned char c = row[i].ch;
-    out[i] = static_cast<char>(c);
-    not_plain |= static_cast<unsigned>(c - ' ') >= 127u - ' ';
-  }
+  const std::uint8_t* chars = row.chars.data();
+  const std::size_t end = shown_length(row);
+  // Nearly every row is printable bytes only (32-126), their own glyphs, and
+  // blanks: the whole row is tested and copied at once, as steps of a known
+  // count are a few instructions where those of the line's length are a loop,
+  // and the line is cut after its last character. Other rows are written
+  // glyph by glyph.
+  std::uint8_t not_plain = 0;
+  for (const std::uint8_t c : row.chars)
+    not_plain |= static_cast<std::uint8_t>(c - ' ') >= 127 - ' ';
   if (!not_plain) {
+    std::memcpy(out, chars, Screen::kColumns);
     out[end] = '\n';
     return out + end + 1;
   }
   for (std::size_t i = 0; i < end; ++i) {
-    const unsigned char c = row[i].ch;
-    // The printable bytes (32-126) are their own glyphs.
+    const std::uint8_t c = chars[i];
     if (static_cast<unsigned>(c - ' ') < 127u - ' ') {
       *out++ = static_cast<char>(c);
       continue;

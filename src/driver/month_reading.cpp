@@ -25,7 +25,12 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log,
   LineContext ctx{reading.state, run.dates, errors, run.lines_read, {}};
   Timestamp last(run.last_timestamp);
   const float first_month = run.first_month;
+  // Only a live counter is told of each tenth line: asking on every line
+  // whether it is one would cost more than the rest of the line's reading.
+  // Any other follows the count of lines read in the run.
   ProgressCounter* const counter = reading.counter;
+  ProgressCounter* const live_counter = counter && counter->live() ? counter : nullptr;
+  if (counter && !live_counter) counter->follow(&run.lines_read);
   DayWatch* const days = reading.days;
   long lines_read = run.lines_read;
   long counter_due = (lines_read / 10 + 1) * 10;
@@ -35,8 +40,9 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log,
   // processor on every line.
   auto take = [&]() __attribute__((always_inline)) {
     const std::string_view line(ctx.line.data(), ctx.line.size());
-    ++lines_read;
-    show_every_tenth(counter, counter_due, lines_read);
+    ctx.lines_read = run.lines_read = ++lines_read;
+    if (live_counter) [[unlikely]]
+      show_every_tenth(live_counter, counter_due, lines_read);
     // A line with the timestamp of the line before is in order and of the
     // same month.
     if (!last.same(line)) {
@@ -49,7 +55,6 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log,
       if (days && last.view().substr(0, 6) != line.substr(0, 6)) days->new_day(line);
       last.assign(line);
     }
-    ctx.lines_read = lines_read;
     dispatch_line(ctx);
     return true;
   };
@@ -57,7 +62,6 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log,
   if (!first || take())
     while (log.next_line(ctx.line))
       if (!take()) break;
-  run.lines_read = lines_read;
   run.last_timestamp = std::string(last.view());
   return result;
 }

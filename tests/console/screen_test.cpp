@@ -12,8 +12,8 @@ struct Recorder : ScreenListener {
   int clears = 0;
   void scrolled_off(const ScreenRow& row) override {
     std::string s;
-    for (const ScreenChar& c : row)
-      s.push_back(static_cast<char>(c.ch));
+    for (std::uint8_t c : row.chars)
+      s.push_back(static_cast<char>(c));
     gone.push_back(s);
   }
   void clearing(const Screen&) override { ++clears; }

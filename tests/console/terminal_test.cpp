@@ -163,7 +163,7 @@ struct RendererFixture : ::testing::Test {
     int mismatches = 0;
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) {
-        const ScreenChar& wanted = screen.char_at(r, c);
+        const ScreenChar wanted = screen.char_at(r, c);
         const FakeTerminal::Shown& s = term.grid[r - 1][c - 1];
         bool ok = s.glyph == cp437_glyph(wanted.ch);
         if (colour) {

@@ -67,8 +67,8 @@ class ScreenHistory : public ScreenListener {
 inline std::string text_of(const std::vector<ScreenRow>& rows) {
   std::string s;
   for (const ScreenRow& row : rows)
-    for (const ScreenChar& c : row)
-      s += static_cast<char>(c.ch);
+    for (std::uint8_t c : row.chars)
+      s += static_cast<char>(c);
   return s;
 }
 

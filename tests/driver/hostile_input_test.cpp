@@ -35,8 +35,8 @@ class ScreenHistory : public ScreenListener {
 
  private:
   void add(const ScreenRow& row) {
-    for (const ScreenChar& c : row)
-      rows_.push_back(static_cast<char>(c.ch));
+    for (std::uint8_t c : row.chars)
+      rows_.push_back(static_cast<char>(c));
   }
   std::string rows_;
 };
