@@ -16,14 +16,18 @@ unsigned digit_at(std::string_view line, std::size_t i) {
   return static_cast<unsigned>(static_cast<unsigned char>(line[i])) - '0';
 }
 
-// What field_value reads from one column holding c: a digit's value, and 0
-// for anything else but a minus sign, a sign with no digit after it: -0.
-constexpr std::array<float, 256> kOneColumnValue = [] {
-  std::array<float, 256> v{};
+// The port a byte gives: in the letter form its code less 'A'; in the
+// number form what field_value reads from one column holding it, a digit's
+// value and 0 for anything else but a minus sign, a sign with no digit after
+// it: -0.
+constexpr std::array<std::array<float, 256>, 2> kPortOfByte = [] {
+  std::array<std::array<float, 256>, 2> port{};
+  for (int c = 0; c < 256; ++c)
+    port[0][c] = static_cast<float>(c) - 'A';
   for (int c = '0'; c <= '9'; ++c)
-    v[c] = static_cast<float>(c - '0');
-  v['-'] = -0.0f;
-  return v;
+    port[1][c] = static_cast<float>(c - '0');
+  port[1]['-'] = -0.0f;
+  return port;
 }();
 
 // The port is the digit at digit_column in the port-number form, else the
@@ -31,12 +35,11 @@ constexpr std::array<float, 256> kOneColumnValue = [] {
 float link_port(std::string_view line, int digit_column) {
   const auto at = static_cast<std::size_t>(digit_column);
   if (line.size() >= at && line.size() >= kFewestWithinBytes && line.size() <= kMostWithinBytes) {
-    // Which form a line has varies from line to line past guessing: both
-    // ports are read, and the form picks one without a branch.
+    // Which form a line has varies from line to line past guessing: the
+    // form picks the byte and its table without a branch.
     const bool number_form = byte_mask_within(line, ':') != 0;
-    const float ports[] = {static_cast<float>(static_cast<unsigned char>(line[13])) - 'A',
-                           kOneColumnValue[static_cast<unsigned char>(line[at - 1])]};
-    return ports[number_form];
+    const std::size_t column = number_form ? at - 1 : 13;
+    return kPortOfByte[number_form][static_cast<unsigned char>(line[column])];
   }
   if (port_number_form(line, at)) return field_value(line, digit_column, digit_column);
   if (line.size() >= 14) return static_cast<float>(static_cast<unsigned char>(line[13])) - 'A';
