@@ -9,6 +9,10 @@ namespace {
 
 constexpr float kMostChannels = 12;
 
+unsigned digit_at(std::string_view line, std::size_t i) {
+  return static_cast<unsigned>(static_cast<unsigned char>(line[i])) - '0';
+}
+
 // The port is the digit at digit_column in the port-number form, else the
 // letter at column 14 ("A" is port 0).
 LinkEvent link_event(std::string_view line, int digit_column) {
@@ -17,6 +21,19 @@ LinkEvent link_event(std::string_view line, int digit_column) {
     port = field_value(line, digit_column, digit_column);
   } else if (line.size() >= 14) {
     port = static_cast<float>(static_cast<unsigned char>(line[13])) - 'A';
+  }
+  // Time and channel are digits on nearly every line: all seven are tested
+  // at once, as field_value would read them one by one.
+  if (line.size() >= 15) {
+    const unsigned d[] = {digit_at(line, 4), digit_at(line, 5), digit_at(line, 7),
+                          digit_at(line, 8), digit_at(line, 9), digit_at(line, 10),
+                          digit_at(line, 14)};
+    if ((d[0] < 10) & (d[1] < 10) & (d[2] < 10) & (d[3] < 10) & (d[4] < 10) & (d[5] < 10) &
+        (d[6] < 10)) {
+      const LineTime t{static_cast<float>(d[0] * 10 + d[1]), static_cast<float>(d[2] * 10 + d[3]),
+                       static_cast<float>(d[4] * 10 + d[5])};
+      return {t, port, static_cast<float>(d[6])};
+    }
   }
   return {line_time(line), port, line_channel(line)};
 }

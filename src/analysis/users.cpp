@@ -1,5 +1,6 @@
 #include "analysis/users.h"
 
+#include <bit>
 #include <cstring>
 
 #include "console/byte_search.h"
@@ -30,11 +31,20 @@ std::string_view drop_one_blank(std::string_view call) {
   return call.substr(0, call.size() - 1);
 }
 
+// The last word of a line less the port digit and colon of "1:QX1A" when it
+// holds a colon, less one blank: it can hold one only in its first or last
+// column.
+std::string_view word_call(std::string_view word, bool colon) {
+  if (colon) word = word.size() >= 2 ? word.substr(2) : std::string_view{};
+  if (word.empty()) return word;
+  if (word.front() == ' ') return word.substr(1);
+  if (word.back() == ' ') return word.substr(0, word.size() - 1);
+  return word;
+}
+
 // The callsign of a line without "via": the text after the last blank that
 // stands in columns 2 to the next-to-last column (the whole line when there
-// is none), less the port digit and colon of "1:QX1A" when it holds a colon,
-// less one blank. One backward scan finds the blank and any colon; the word
-// can then hold a blank only in its first or last column.
+// is none), cut as above. One backward scan finds the blank and any colon.
 std::string_view last_word_call(std::string_view line) {
   const std::size_t n = line.size();
   if (n < 2) return drop_one_blank(line.find(':') == npos ? line : std::string_view{});
@@ -47,12 +57,31 @@ std::string_view last_word_call(std::string_view line) {
     start = 0;
     colon |= line[0] == ':';
   }
-  std::string_view word = line.substr(start);
-  if (colon) word = word.size() >= 2 ? word.substr(2) : std::string_view{};
-  if (word.empty()) return word;
-  if (word.front() == ' ') return word.substr(1);
-  if (word.back() == ' ') return word.substr(0, word.size() - 1);
-  return word;
+  return word_call(line.substr(start), colon);
+}
+
+// Through digipeaters: from after the first colon up to the blank before "via".
+std::string_view via_call(std::string_view line, std::size_t via, std::size_t colon) {
+  std::size_t start = colon == npos ? 0 : colon + 1;
+  std::string_view call;
+  if (via >= start + 1) call = line.substr(start, via - start - 1);
+  return drop_one_blank(call);
+}
+
+// The same cut for a line of 16 to 64 bytes, as every connect line is: the
+// line's blanks, colons and "via"s are found as masks of their positions.
+std::string_view short_line_call(std::string_view line) {
+  const std::size_t n = line.size();
+  const std::uint64_t colons = byte_mask_within(line, ':');
+  std::uint64_t vias = byte_mask_within(line, 'v');
+  if (vias) vias &= byte_mask_within(line, 'i') >> 1 & byte_mask_within(line, 'a') >> 2;
+  if (vias)
+    return via_call(line, static_cast<std::size_t>(std::countr_zero(vias)),
+                    colons ? static_cast<std::size_t>(std::countr_zero(colons)) : npos);
+  // The last blank in columns 2 to n - 1.
+  const std::uint64_t cut = byte_mask_within(line, ' ') & ((std::uint64_t{1} << (n - 1)) - 2);
+  const std::size_t start = cut ? 64 - static_cast<std::size_t>(std::countl_zero(cut)) : 0;
+  return word_call(line.substr(start), colons >> start != 0);
 }
 
 std::uint64_t load_bytes(const char* p, std::size_t n) {
@@ -89,14 +118,11 @@ std::size_t call_hash(std::string_view call, std::size_t buckets) {
 }  // namespace
 
 std::string_view extract_callsign(std::string_view line) {
+  if (line.size() >= kFewestWithinBytes && line.size() <= kMostWithinBytes)
+    return short_line_call(line);
   std::size_t via = find_via(line);
   if (via == npos) return last_word_call(line);
-  // Through digipeaters: from after the first colon up to the blank before "via".
-  std::size_t colon = find_byte(line, ':');
-  std::size_t start = colon == npos ? 0 : colon + 1;
-  std::string_view call;
-  if (via >= start + 1) call = line.substr(start, via - start - 1);
-  return drop_one_blank(call);
+  return via_call(line, via, find_byte(line, ':'));
 }
 
 bool callsign_valid(std::string_view call) {
