@@ -1,8 +1,6 @@
 #include "console/sink.h"
 
-#include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "console/number_format.h"
 #include "console/sink_items.h"
