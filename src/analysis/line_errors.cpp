@@ -5,6 +5,7 @@
 #include "analysis/task_errors.h"
 #include "console/held_line.h"
 #include "console/line_sink.h"
+#include "console/sink_items.h"
 
 namespace pakstat {
 Sink& ErrorOutput::sink_for(int fg, int bg) {
@@ -22,20 +23,22 @@ namespace {
 
 using Parts = std::span<const LineError::Part>;
 
-void write_parts(Sink& sink, Parts parts) {
+// For a held line the items are called directly, not through the Sink.
+template <class S>
+void write_parts(S& sink, Parts parts) {
   using Part = LineError::Part;
   for (const Part& part : parts) {
     switch (part.kind) {
       case Part::kEnd:
         return;
       case Part::kText:
-        put_text(sink, part.text, part.sep);
+        items::put_text(sink, part.text, part.sep);
         break;
       case Part::kNumber:
-        put_number(sink, part.number, part.sep);
+        items::put_number(sink, part.number, part.sep);
         break;
       case Part::kTab:
-        tab_to(sink, static_cast<int>(part.number));
+        items::tab_to(sink, static_cast<int>(part.number));
         break;
     }
   }

@@ -53,6 +53,46 @@ inline std::uint64_t byte_mask64(const char* p, unsigned char c) {
 #endif
 }
 
+// Bit i set where p[i] == c, for the 16 bytes at p; word by word.
+inline std::uint64_t byte_mask16_portable(const char* p, unsigned char c) {
+  std::uint64_t mask = 0;
+  for (int i = 0; i < 2; ++i) {
+    std::uint64_t w;
+    std::memcpy(&w, p + 8 * i, 8);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+    std::uint64_t hits = zero_bytes(w ^ repeated(c)) >> 7;
+    mask |= ((hits * 0x0102040810204080ULL) >> 56) << (8 * i);
+  }
+  return mask;
+}
+
+// The same; with SSE2 wherever the machine has it.
+inline std::uint64_t byte_mask16(const char* p, unsigned char c) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c)))));
+#else
+  return byte_mask16_portable(p, c);
+#endif
+}
+
+// The shortest and longest text byte_mask_within takes.
+constexpr std::size_t kFewestWithinBytes = 16;
+constexpr std::size_t kMostWithinBytes = 64;
+
+// Bit i set where text[i] == c, for a text of 16 to 64 bytes, such as a log
+// line; reads no byte outside it. Always four reads of 16 bytes, the later
+// ones moved back to end at the text's end, so the length costs no branch.
+inline std::uint64_t byte_mask_within(std::string_view text, unsigned char c) {
+  const std::size_t last = text.size() - 16;
+  const std::size_t starts[] = {0, last < 16 ? last : 16, last < 32 ? last : 32, last};
+  std::uint64_t mask = 0;
+  for (std::size_t at : starts)
+    mask |= byte_mask16(text.data() + at, c) << at;
+  return mask;
+}
+
 // The bytes byte_mask64 looks at.
 constexpr std::size_t kMaskBytes = 64;
 

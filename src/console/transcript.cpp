@@ -1,6 +1,7 @@
 #include "console/transcript.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -9,23 +10,24 @@
 namespace pakstat {
 namespace {
 
-// Byte 0 shows as a blank, so it counts as one.
-bool is_blank(std::uint8_t c) {
-  return c == ' ' || c == 0;
-}
-
-// The length of the row without its trailing blanks. Eight bytes that are all
-// blanks have no bit set but the blank's own, in any byte order.
+// The length of the row without its trailing blanks (byte 0 shows as a blank,
+// so it counts as one), found eight bytes at a time: in eight blanks no bit is
+// set but the blank's own.
 std::size_t shown_length(const ScreenRow& row) {
+  static_assert(Screen::kColumns % 8 == 0);
   const std::uint8_t* chars = row.chars.data();
-  std::size_t end = row.chars.size();
-  for (std::uint64_t eight = 0; end >= 8; end -= 8) {
+  for (std::size_t end = row.chars.size(); end > 0; end -= 8) {
+    std::uint64_t eight;
     std::memcpy(&eight, chars + end - 8, 8);
-    if (eight & ~0x2020202020202020u) break;
+    // A byte not blank keeps a bit here; the last one in memory is wanted.
+    if (const std::uint64_t shown = eight & ~0x2020202020202020u) {
+      if constexpr (std::endian::native == std::endian::little)
+        return end - 8 + static_cast<std::size_t>(71 - std::countl_zero(shown)) / 8;
+      else
+        return end - static_cast<std::size_t>(std::countr_zero(shown)) / 8;
+    }
   }
-  while (end > 0 && is_blank(chars[end - 1]))
-    --end;
-  return end;
+  return 0;
 }
 
 bool row_is_blank(const ScreenRow& row) {
@@ -40,14 +42,15 @@ constexpr std::size_t kLongestLine = kLongestGlyph * Screen::kColumns + 1;
 char* put_line(const ScreenRow& row, char* out) {
   const std::uint8_t* chars = row.chars.data();
   const std::size_t end = shown_length(row);
-  // Nearly every row is printable bytes only (32-126), their own glyphs:
-  // copied in one go, and glyph by glyph only when one is not.
+  // Nearly every row is printable bytes only (32-126), their own glyphs, and
+  // blanks: the whole row is tested and copied at once, as steps of a known
+  // count are a few instructions where those of the line's length are a loop,
+  // and the line is cut after its last character. Other rows are written
+  // glyph by glyph.
   std::uint8_t not_plain = 0;
-  for (std::size_t i = 0; i < end; ++i)
-    not_plain |= static_cast<std::uint8_t>(chars[i] - ' ') >= 127 - ' ';
+  for (const std::uint8_t c : row.chars)
+    not_plain |= static_cast<std::uint8_t>(c - ' ') >= 127 - ' ';
   if (!not_plain) {
-    // The whole row fits where the line goes: a copy of a known length is a
-    // few stores, where one of the line's own length is a loop.
     std::memcpy(out, chars, Screen::kColumns);
     out[end] = '\n';
     return out + end + 1;

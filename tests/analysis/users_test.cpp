@@ -80,7 +80,7 @@ TEST(ExtractCallsign, AgreesWithThePlainRulesOnAnyBytes) {
   std::mt19937 random(7);
   for (int i = 0; i < 50000; ++i) {
     std::string line;
-    const std::size_t count = random() % 12;
+    const std::size_t count = random() % 30;  // lines of up to about 100 bytes
     for (std::size_t k = 0; k < count; ++k)
       line += pieces[random() % std::size(pieces)];
     ASSERT_EQ(extract_callsign(line), plain_callsign(line)) << '"' << line << '"';

@@ -82,6 +82,22 @@ TEST_F(TranscriptFixture, AFullWidthRowAndAWrappedLine) {
   EXPECT_EQ(out.bytes(), std::string(80, 'x') + "\nyz\n");
 }
 
+TEST(TranscriptLine, IsCutAfterTheLastCharacterWhereverItStands) {
+  // Characters whose lowest bit, and whose highest, are the only ones a blank lacks.
+  const std::pair<char, std::string> lasts[] = {{'!', "!"}, {'z', "z"}, {'\xdb', "█"}};
+  for (const auto& [last, glyph] : lasts) {
+    for (std::size_t length = 1; length <= 80; ++length) {
+      // Inner blanks stay, trailing ones (byte 0 among them) go.
+      std::string text(length - 1, ' ');
+      if (length > 1) text.front() = 'a';
+      Screen screen;
+      screen.write(text + last + std::string(80 - length, '\0').substr(0, 3));
+      EXPECT_EQ(transcript_line(screen.row_chars(1)), text + glyph + "\n") << last << length;
+    }
+  }
+  EXPECT_EQ(transcript_line(Screen().row_chars(1)), "\n");
+}
+
 // A dumb terminal typed on: the terminal echoes each answer itself, so
 // what the transcript writes is the questions and each other row once.
 struct LiveTranscript : ::testing::Test {
