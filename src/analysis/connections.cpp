@@ -1,8 +1,11 @@
 #include "analysis/connections.h"
 
+#include <array>
+
 #include "analysis/line_columns.h"
 #include "analysis/table_cell.h"
 #include "analysis/users.h"
+#include "console/byte_search.h"
 
 namespace pakstat {
 namespace {
@@ -13,15 +16,38 @@ unsigned digit_at(std::string_view line, std::size_t i) {
   return static_cast<unsigned>(static_cast<unsigned char>(line[i])) - '0';
 }
 
+// The port a byte gives: in the letter form its code less 'A'; in the
+// number form what field_value reads from one column holding it, a digit's
+// value and 0 for anything else but a minus sign, a sign with no digit after
+// it: -0.
+constexpr std::array<std::array<float, 256>, 2> kPortOfByte = [] {
+  std::array<std::array<float, 256>, 2> port{};
+  for (int c = 0; c < 256; ++c)
+    port[0][c] = static_cast<float>(c) - 'A';
+  for (int c = '0'; c <= '9'; ++c)
+    port[1][c] = static_cast<float>(c - '0');
+  port[1]['-'] = -0.0f;
+  return port;
+}();
+
 // The port is the digit at digit_column in the port-number form, else the
 // letter at column 14 ("A" is port 0).
-LinkEvent link_event(std::string_view line, int digit_column) {
-  float port = -1;
-  if (port_number_form(line, static_cast<std::size_t>(digit_column))) {
-    port = field_value(line, digit_column, digit_column);
-  } else if (line.size() >= 14) {
-    port = static_cast<float>(static_cast<unsigned char>(line[13])) - 'A';
+float link_port(std::string_view line, int digit_column) {
+  const auto at = static_cast<std::size_t>(digit_column);
+  if (line.size() >= at && line.size() >= kFewestWithinBytes && line.size() <= kMostWithinBytes) {
+    // Which form a line has varies from line to line past guessing: the
+    // form picks the byte and its table without a branch.
+    const bool number_form = byte_mask_within(line, ':') != 0;
+    const std::size_t column = number_form ? at - 1 : 13;
+    return kPortOfByte[number_form][static_cast<unsigned char>(line[column])];
   }
+  if (port_number_form(line, at)) return field_value(line, digit_column, digit_column);
+  if (line.size() >= 14) return static_cast<float>(static_cast<unsigned char>(line[13])) - 'A';
+  return -1;
+}
+
+LinkEvent link_event(std::string_view line, int digit_column) {
+  const float port = link_port(line, digit_column);
   // Time and channel are digits on nearly every line: all seven are tested
   // at once, as field_value would read them one by one.
   if (line.size() >= 15) {

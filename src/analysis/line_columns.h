@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "analysis/line_context.h"
-#include "console/byte_search.h"
 
 namespace pakstat {
 
@@ -35,11 +34,9 @@ inline float line_channel(std::string_view line) {
 
 // A line with a colon anywhere is in the port-number form. Nearly every such
 // line has it at index `usual`, right after the port digit; the others are
-// searched whole.
+// searched whole, with the library's widest search.
 inline bool port_number_form(std::string_view line, std::size_t usual) {
   if (usual < line.size() && line[usual] == ':') return true;
-  if (line.size() >= kFewestWithinBytes && line.size() <= kMostWithinBytes)
-    return byte_mask_within(line, ':') != 0;
   return !line.empty() && std::memchr(line.data(), ':', line.size()) != nullptr;
 }
 

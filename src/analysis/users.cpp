@@ -84,35 +84,10 @@ std::string_view short_line_call(std::string_view line) {
   return word_call(line.substr(start), colons >> start != 0);
 }
 
-std::uint64_t load_bytes(const char* p, std::size_t n) {
-  std::uint64_t w = 0;
-  std::memcpy(&w, p, n);
+std::uint32_t load_word(const char* p) {
+  std::uint32_t w;
+  std::memcpy(&w, p, 4);
   return w;
-}
-
-// Every connect line hashes a callsign, nearly always of 3 to 9 bytes: these
-// are read as two words that may overlap, not byte by byte. Only the bucket
-// depends on the hash, never the slot found.
-std::size_t call_hash(std::string_view call, std::size_t buckets) {
-  const char* p = call.data();
-  const std::size_t n = call.size();
-  std::uint64_t a = n;
-  std::uint64_t b = 0;
-  if (n >= 8 && n <= 16) {
-    a ^= load_bytes(p, 8);
-    b = load_bytes(p + n - 8, 8);
-  } else if (n >= 4 && n < 8) {
-    a ^= load_bytes(p, 4);
-    b = load_bytes(p + n - 4, 4);
-  } else if (n > 0 && n < 4) {
-    a ^= static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[n / 2]) << 8 |
-         static_cast<unsigned char>(p[n - 1]) << 16;
-  } else {
-    for (std::size_t i = 0; i < n; ++i)  // longer callsigns: FNV-1a
-      b = (b ^ static_cast<unsigned char>(p[i])) * 0x100000001b3ULL;
-  }
-  const std::uint64_t h = (a * 0x9e3779b97f4a7c15ULL) ^ (b * 0xc2b2ae3d27d4eb4fULL);
-  return static_cast<std::size_t>(h >> 40) & (buckets - 1);
 }
 
 }  // namespace
@@ -137,24 +112,49 @@ UserTable::UserTable() {
     const int task = slot <= 4 ? slot : 0;
     users_[slot].task_ = static_cast<float>(task);
     hold(slot, task);
-    slot_of_call_[call_bucket(users_[slot].callsign_)] = static_cast<std::int16_t>(slot);
+    key_of_slot_[slot] = call_key(users_[slot].callsign_);
+    slot_of_call_[call_bucket(users_[slot].callsign_, key_of_slot_[slot])] =
+        static_cast<std::int16_t>(slot);
   }
 }
 
+// Every connect line looks a callsign up, nearly always of 3 to 9 bytes:
+// these are read as three words that may overlap, not byte by byte, and up
+// to 12 bytes the words and the length are the whole callsign.
+UserTable::CallKey UserTable::call_key(std::string_view call) {
+  const char* p = call.data();
+  const auto n = static_cast<std::uint32_t>(call.size());
+  if (n >= 4) return {load_word(p), load_word(p + n / 2 - 2), load_word(p + n - 4), n};
+  if (n == 0) return {0, 0, 0, 0};
+  return {static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[n / 2]),
+          static_cast<unsigned char>(p[n - 1]), n};
+}
+
+// Only the bucket depends on the hash, never the slot found.
+std::size_t UserTable::first_bucket(const CallKey& key) {
+  const std::uint64_t a = (std::uint64_t{key.head} << 32 | key.middle) * 0x9e3779b97f4a7c15ULL;
+  const std::uint64_t b = (std::uint64_t{key.tail} << 32 | key.size) * 0xc2b2ae3d27d4eb4fULL;
+  return static_cast<std::size_t>((a ^ b) >> 40) & (kCallBuckets - 1);
+}
+
 // The bucket holding the slot of call, or the empty bucket where it would go.
-std::size_t UserTable::call_bucket(std::string_view call) const {
-  std::size_t b = call_hash(call, kCallBuckets);
-  while (slot_of_call_[b] != 0 && users_[slot_of_call_[b]].callsign_ != call)
-    b = (b + 1) & (kCallBuckets - 1);
+std::size_t UserTable::call_bucket(std::string_view call, const CallKey& key) const {
+  std::size_t b = first_bucket(key);
+  for (int slot; (slot = slot_of_call_[b]) != 0; b = (b + 1) & (kCallBuckets - 1)) {
+    if (key_of_slot_[slot] == key && (key.size <= kWholeKey || users_[slot].callsign_ == call))
+      return b;
+  }
   return b;
 }
 
 int UserTable::find_or_add(std::string_view call) {
-  const std::size_t b = call_bucket(call);
+  const CallKey key = call_key(call);
+  const std::size_t b = call_bucket(call, key);
   if (slot_of_call_[b] != 0) return slot_of_call_[b];
   if (last_ >= kLastSlot) return 0;
   const int slot = ++last_;
   users_[slot].callsign_.assign(call);
+  key_of_slot_[slot] = key;
   slot_of_call_[b] = static_cast<std::int16_t>(slot);
   hold(slot, 0);
   return slot;

@@ -99,7 +99,17 @@ class UserTable {
   static constexpr int kTasks = kHighestTask - kLowestTask + 1;
   static constexpr std::size_t kCallBuckets = 1024;  // a power of two, over 3 x 300
 
-  std::size_t call_bucket(std::string_view call) const;
+  // Four bytes at a callsign's start, middle and end, and its length: of a
+  // callsign of up to kWholeKey bytes, all of it.
+  struct CallKey {
+    std::uint32_t head, middle, tail, size;
+    bool operator==(const CallKey&) const = default;
+  };
+  static constexpr std::uint32_t kWholeKey = 12;
+
+  static CallKey call_key(std::string_view call);
+  static std::size_t first_bucket(const CallKey& key);
+  std::size_t call_bucket(std::string_view call, const CallKey& key) const;
   void hold(int slot, int task);
   void release(int slot, int task);
 
@@ -108,6 +118,7 @@ class UserTable {
   std::array<std::int16_t, kTasks> first_holder_{};  // 0 = none
   std::array<std::int16_t, kTasks> holders_{};
   std::array<std::int16_t, kCallBuckets> slot_of_call_{};  // 0 = empty bucket
+  std::array<CallKey, kLastSlot + 1> key_of_slot_{};       // compared before the callsign
 };
 
 }  // namespace pakstat

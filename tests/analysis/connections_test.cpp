@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/harness.h"
 
 namespace pakstat {
@@ -67,6 +69,30 @@ TEST(ConnectAndDisconnect, CountTheWorkedExampleInBothLineForms) {
     EXPECT_EQ(s.off_line.day, 3);  // the off-line mark
     EXPECT_EQ(s.off_line.hour, 11);
     EXPECT_EQ(s.off_line.minute, 5);
+  }
+}
+
+// The port as the line gives it, whatever byte stands where it is read: in
+// the number form as the column's number, else the letter's code less 'A'
+// (a colon there makes the line one of the number form).
+TEST(Connect, ReadsThePortOfEitherFormFromAnyByte) {
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    std::string number_form = link_line(3, 10, 15, '7', ' ', '2', "CONNECTED to ");
+    number_form += c;
+    number_form += ":QX1A";
+    const std::string letter_form = link_line(3, 10, 15, '7', c, '2', "CONNECTED to QX1A");
+    const std::pair<std::string, float> cases[] = {
+        {number_form, field_value(number_form, 29, 29)},
+        {letter_form,
+         c == ':' ? field_value(letter_form, 29, 29) : static_cast<float>(code - 'A')}};
+    for (const auto& [line, port] : cases) {
+      Harness h;
+      h.feed(line);
+      const float read = h.user(6).start.port;
+      EXPECT_TRUE(read == port && std::signbit(read) == std::signbit(port))
+          << code << " " << line << ": " << read;
+    }
   }
 }
 
