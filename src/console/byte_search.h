@@ -24,10 +24,11 @@ constexpr std::uint64_t repeated(unsigned char c) {
   return 0x0101010101010101ULL * c;
 }
 
-// Bit i set where p[i] == c, for the 64 bytes at p; word by word.
-inline std::uint64_t byte_mask64_portable(const char* p, unsigned char c) {
+// Bit i set where p[i] == c, for the 8 x words bytes at p (at most 64);
+// word by word.
+inline std::uint64_t byte_mask_portable(const char* p, int words, unsigned char c) {
   std::uint64_t mask = 0;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < words; ++i) {
     std::uint64_t w;
     std::memcpy(&w, p + 8 * i, 8);
     if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
@@ -36,6 +37,11 @@ inline std::uint64_t byte_mask64_portable(const char* p, unsigned char c) {
     mask |= ((hits * 0x0102040810204080ULL) >> 56) << (8 * i);
   }
   return mask;
+}
+
+// Of the 64 bytes at p.
+inline std::uint64_t byte_mask64_portable(const char* p, unsigned char c) {
+  return byte_mask_portable(p, 8, c);
 }
 
 // The same; with SSE2 wherever the machine has it.
@@ -53,27 +59,15 @@ inline std::uint64_t byte_mask64(const char* p, unsigned char c) {
 #endif
 }
 
-// Bit i set where p[i] == c, for the 16 bytes at p; word by word.
-inline std::uint64_t byte_mask16_portable(const char* p, unsigned char c) {
-  std::uint64_t mask = 0;
-  for (int i = 0; i < 2; ++i) {
-    std::uint64_t w;
-    std::memcpy(&w, p + 8 * i, 8);
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-    std::uint64_t hits = zero_bytes(w ^ repeated(c)) >> 7;
-    mask |= ((hits * 0x0102040810204080ULL) >> 56) << (8 * i);
-  }
-  return mask;
-}
-
-// The same; with SSE2 wherever the machine has it.
+// Bit i set where p[i] == c, for the 16 bytes at p; with SSE2 wherever the
+// machine has it.
 inline std::uint64_t byte_mask16(const char* p, unsigned char c) {
 #if defined(__SSE2__)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   return static_cast<std::uint32_t>(
       _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(c)))));
 #else
-  return byte_mask16_portable(p, c);
+  return byte_mask_portable(p, 2, c);
 #endif
 }
 

@@ -40,7 +40,7 @@ TEST(ByteSearch, MasksAgreeWithAByteLoop) {
         const std::size_t size = static_cast<std::size_t>(round % 70);
         const std::uint64_t before = size >= 64 ? want : want & ((std::uint64_t{1} << size) - 1);
         ASSERT_EQ(byte_mask_before(block.data(), size, c), before) << round;
-        ASSERT_EQ(byte_mask16_portable(block.data() + 48, c), want >> 48) << round;
+        ASSERT_EQ(byte_mask_portable(block.data() + 48, 2, c), want >> 48) << round;
         // A string of its own, so that a read past its end is caught.
         const std::string exact = block.substr(0, size);
         if (size >= kFewestWithinBytes && size <= kMostWithinBytes)
