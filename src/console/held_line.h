@@ -18,6 +18,7 @@ class HeldLine final : public Sink {
   int width() const override { return width_; }
   int column() const override { return column_; }
   void write(std::string_view text) override {
+    if (text.empty()) return;
     if (text.size() > held_.size() - length_) release();
     if (text.size() > held_.size()) {
       sink_.write(text);
