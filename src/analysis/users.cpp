@@ -110,7 +110,7 @@ UserTable::UserTable() {
     users_[slot].callsign_ = kBoardTasks[slot - 1];
   for (int slot = 1; slot <= kPseudoUsers; ++slot) {
     const int task = slot <= 4 ? slot : 0;
-    users_[slot].task_ = static_cast<float>(task);
+    users_[slot].task_ = static_cast<std::int16_t>(task);
     hold(slot, task);
     key_of_slot_[slot] = call_key(users_[slot].callsign_);
     slot_of_call_[call_bucket(users_[slot].callsign_, key_of_slot_[slot])] =
@@ -162,10 +162,10 @@ int UserTable::find_or_add(std::string_view call) {
 
 void UserTable::set_task(int slot, int task) {
   User& user = users_[slot];
-  const auto old_task = static_cast<int>(user.task_);
+  const int old_task = user.task_;
   if (old_task == task) return;
   release(slot, old_task);
-  user.task_ = static_cast<float>(task);
+  user.task_ = static_cast<std::int16_t>(task);
   hold(slot, task);
 }
 
@@ -183,7 +183,7 @@ void UserTable::release(int slot, int task) {
   if (first_holder_[k] != slot) return;
   int next = 0;
   for (int y = slot + 1; holders_[k] != 0 && y <= last_ && next == 0; ++y)
-    if (users_[y].task_ == static_cast<float>(task)) next = y;
+    if (users_[y].task_ == task) next = y;
   first_holder_[k] = static_cast<std::int16_t>(next);
 }
 

@@ -48,24 +48,26 @@ struct ConnectionStart {
 
 class UserTable;
 
+// What a link line reads and changes comes first, so that it shares few
+// cache lines.
 struct User {
-  std::array<float, 8> connects_by_port{};  // ports 0-7
+  ConnectionStart start;
   float connect_minutes = 0;
   float log_offs = 0;
   float link_failures = 0;
+  std::array<float, 8> connects_by_port{};  // ports 0-7
   MessageCounts messages;
   ProtocolCounts uploads;
   ProtocolCounts downloads;
-  ConnectionStart start;
 
   const std::string& callsign() const { return callsign_; }
   // The task number of the connection the user holds, 0 for none.
-  float task() const { return task_; }
+  float task() const { return static_cast<float>(task_); }
 
  private:
   friend class UserTable;
+  std::int16_t task_ = 0;
   std::string callsign_;
-  float task_ = 0;
 };
 
 class UserTable {
