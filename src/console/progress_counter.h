@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "console/screen.h"
+#include "console/sink_items.h"
 
 namespace pakstat {
 
@@ -62,7 +63,7 @@ class ProgressCounter {
 // trimming.
 inline void draw_line_count(Screen& screen, long count) {
   move_cursor(screen, 25, 45);
-  put_number(screen, static_cast<double>(count), Sep::stay);
+  items::put_number(screen, static_cast<double>(count), Sep::stay);
 }
 
 // Shows the count of every tenth line after `due` up to line `count`, in

@@ -54,7 +54,7 @@ class ScreenListener {
   virtual bool watches_live() const { return true; }
 };
 
-class Screen : public Sink {
+class Screen final : public Sink {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
