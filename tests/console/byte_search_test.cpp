@@ -43,8 +43,9 @@ TEST(ByteSearch, MasksAgreeWithAByteLoop) {
         ASSERT_EQ(byte_mask_portable(block.data() + 48, 2, c), want >> 48) << round;
         // A string of its own, so that a read past its end is caught.
         const std::string exact = block.substr(0, size);
-        if (size >= kFewestWithinBytes && size <= kMostWithinBytes)
+        if (size >= kFewestWithinBytes && size <= kMostWithinBytes) {
           ASSERT_EQ(byte_mask_within(exact, c), before) << round;
+        }
       }
     }
   }
