@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "console/short_copy.h"
 #include "console/sink.h"
 
 namespace pakstat {
@@ -23,7 +24,7 @@ class HeldLine final : public Sink {
     if (text.size() > held_.size()) {
       sink_.write(text);
     } else {
-      std::memcpy(held_.data() + length_, text.data(), text.size());
+      copy_bytes(held_.data() + length_, text.data(), text.size());
       length_ += text.size();
     }
     column_ = column_after(text.size());

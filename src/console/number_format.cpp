@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace pakstat {
 namespace {
@@ -97,30 +98,37 @@ std::string exponent_text(int exp) {
 
 }  // namespace
 
-std::string number_form(double value) {
-  if (value >= -9999999 && value <= 9999999) {
-    long whole = static_cast<long>(value);
-    if (static_cast<double>(whole) == value) {
-      // A whole number of at most 7 digits is written as it is.
-      char buf[12];
-      char* p = buf + sizeof buf;
-      *--p = ' ';
-      auto n = static_cast<unsigned>(whole < 0 ? -whole : whole);
-      // Two digits a step: the line counter is written every tenth line.
-      for (; n >= 100; n /= 100) {
-        unsigned pair = n % 100;
-        *--p = static_cast<char>('0' + pair % 10);
-        *--p = static_cast<char>('0' + pair / 10);
-      }
-      if (n >= 10) {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-      }
-      *--p = static_cast<char>('0' + n);
-      *--p = whole < 0 ? '-' : ' ';
-      return std::string(p, buf + sizeof buf);
-    }
+char* whole_number_form(double value, char* end) {
+  if (!(value >= -9999999 && value <= 9999999)) return nullptr;
+  const long whole = static_cast<long>(value);
+  if (static_cast<double>(whole) != value) return nullptr;
+  char* p = end;
+  *--p = ' ';
+  auto n = static_cast<unsigned>(whole < 0 ? -whole : whole);
+  // Two digits a step, from a table: the line counter is written before
+  // each line error.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  for (; n >= 100; n /= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (n % 100), 2);
   }
+  if (n >= 10) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  *--p = static_cast<char>('0' + n);
+  *--p = whole < 0 ? '-' : ' ';
+  return p;
+}
+
+std::string number_form(double value) {
+  char whole[kWholeFormRoom];
+  const char* end = whole + sizeof whole;
+  if (const char* start = whole_number_form(value, whole + sizeof whole))
+    return std::string(start, end);
   Decimal d = to_decimal(value);
   std::string s = d.negative ? "-" : " ";
   if (d.digits.empty()) return s + "0 ";

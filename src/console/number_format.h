@@ -2,6 +2,7 @@
 // formats. Pure functions; the sinks only place the text they return.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,15 @@ namespace pakstat {
 // Sign place, the value to 7 significant digits in fixed or exponent form,
 // and one trailing blank: 5 -> " 5 ", -1 -> "-1 ", 0.25 -> " .25 ".
 std::string number_form(double value);
+
+// Room for the number form of a whole number of at most 7 digits.
+constexpr std::size_t kWholeFormRoom = 10;
+
+// number_form of a whole number of at most 7 digits, written so that it ends
+// at `end`; returns its start, or nullptr for any other value. The line
+// numbers and counts a run writes by the hundred thousand take this way,
+// without a string.
+char* whole_number_form(double value, char* end);
 
 // The value laid out by a field format such as "#####", "###.#" or
 // "####### " (literal characters after the field are copied every time).

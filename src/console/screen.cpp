@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/short_copy.h"
+
 namespace pakstat {
 namespace {
 
@@ -26,9 +28,9 @@ void Screen::write(std::string_view text) {
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kColumns - column_ + 1));
     ScreenRow& row = row_at(row_);
     const auto at = static_cast<std::size_t>(column_ - 1);
-    std::memcpy(&row.chars[at], text.data(), n);
-    std::memset(&row.fg[at], fg_, n);
-    std::memset(&row.bg[at], bg_, n);
+    copy_bytes(&row.chars[at], text.data(), n);
+    fill_bytes(&row.fg[at], static_cast<std::uint8_t>(fg_), n);
+    fill_bytes(&row.bg[at], static_cast<std::uint8_t>(bg_), n);
     column_ += static_cast<int>(n);
     text.remove_prefix(n);
   }
@@ -54,17 +56,6 @@ void Screen::next_row() {
   row_ = kScrollRows;
 }
 
-void Screen::move_cursor(int row, int column) {
-  row_ = std::clamp(row, 1, kRows);
-  column_ = std::clamp(column, 1, kColumns);
-  notify();
-}
-
-void Screen::set_colour(int fg, int bg) {
-  fg_ = fg & 31;
-  bg_ = bg & 7;
-}
-
 void Screen::clear() {
   if (listener_) listener_->clearing(*this);
   for (auto& r : rows_)
@@ -87,10 +78,6 @@ void Screen::copy_from(const Screen& other) {
   fg_ = other.fg_;
   bg_ = other.bg_;
   notify();
-}
-
-void Screen::notify() {
-  if (live_) listener_->changed(*this);
 }
 
 }  // namespace pakstat

@@ -3,6 +3,7 @@
 // terminals: a renderer or a transcript writer watches it as a listener.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -68,8 +69,17 @@ class Screen final : public Sink {
   void line_end() override;
 
   int row() const { return row_; }
-  void move_cursor(int row, int column);
-  void set_colour(int fg, int bg);
+  // Inline: the line count on row 25 moves there and back before each line
+  // error.
+  void move_cursor(int row, int column) {
+    row_ = std::clamp(row, 1, kRows);
+    column_ = std::clamp(column, 1, kColumns);
+    notify();
+  }
+  void set_colour(int fg, int bg) {
+    fg_ = fg & 31;
+    bg_ = bg & 7;
+  }
   void clear();
   int fg() const { return fg_; }
   int bg() const { return bg_; }
@@ -91,7 +101,9 @@ class Screen final : public Sink {
 
  private:
   void next_row();
-  void notify();
+  void notify() {
+    if (live_) listener_->changed(*this);
+  }
 
   // Rows 1-24 are a ring starting at slot top_, so that a scroll moves no
   // characters (a long log scrolls once per line error); row 25 is the last slot.

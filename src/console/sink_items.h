@@ -48,7 +48,11 @@ void put_text(S& sink, std::string_view text, Sep sep) {
 
 template <class S>
 void put_number(S& sink, double value, Sep sep) {
-  std::string s = number_form(value);
+  char whole[kWholeFormRoom];
+  const char* start = whole_number_form(value, whole + sizeof whole);
+  std::string other;
+  if (!start) other = number_form(value);
+  const std::string_view s = start ? std::string_view(start, whole + sizeof whole - start) : other;
   fit(sink, s.size());
   sink.write(s);
   separator(sink, sep);

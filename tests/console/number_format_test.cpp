@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace pakstat {
 namespace {
 
@@ -34,6 +37,21 @@ TEST(NumberForm, WritesSignPlaceSevenDigitsAndTrailingBlank) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(number_form(c.value), c.text) << c.value;
+}
+
+TEST(NumberForm, WholeNumbersWrittenWithoutAStringAreTheSame) {
+  for (double value :
+       {0.0, -0.0, 7.0, -7.0, 10.0, 100.0, 4096.0, 1234560.0, 9999999.0, -9999999.0}) {
+    char room[kWholeFormRoom];
+    const char* end = room + sizeof room;
+    const char* start = whole_number_form(value, room + sizeof room);
+    ASSERT_NE(start, nullptr) << value;
+    EXPECT_EQ(std::string(start, end), number_form(value)) << value;
+  }
+  for (double value : {0.5, -1.25, 10000000.0, -10000000.0, 1e30, std::nan("")}) {
+    char room[kWholeFormRoom];
+    EXPECT_EQ(whole_number_form(value, room + sizeof room), nullptr) << value;
+  }
 }
 
 struct UsingCase {
