@@ -8,13 +8,18 @@
 namespace pakstat {
 namespace {
 
-// Columns 13-14 mark a file transfer: its kind, or 0.
+// Two bytes as one number, the first in the low bits.
+constexpr unsigned pair_code(unsigned char first, unsigned char second) {
+  return first | second << 8;
+}
+
+// Columns 13-14 mark a file transfer: its kind, or 0. The kinds come in
+// any order: the pair is compared with all of them, without a branch.
 int transfer_kind(std::string_view line) {
-  if (text_at(line, 13, "DB") || text_at(line, 13, "db")) return 1;
-  if (text_at(line, 13, "ub") || text_at(line, 13, "UB")) return 2;
-  if (text_at(line, 13, "D ")) return 3;
-  if (text_at(line, 13, "U ")) return 4;
-  return 0;
+  if (line.size() < 14) return 0;
+  const unsigned pair = pair_code(line[12], line[13]);
+  const auto is = [pair](const char(&text)[3]) { return pair == pair_code(text[0], text[1]); };
+  return (is("DB") | is("db")) + 2 * (is("ub") | is("UB")) + 3 * is("D ") + 4 * is("U ");
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ TEST(DispatchLine, TestsTheColumnsInTheirOrder) {
       {"920303 1015ZDb QX1A:R", "command"},  // mixed-case markers are no transfer
       {"920303 1015ZdB QX1A YAPP", "corrupted"},
       {"920303 1015ZDx QX1A:R", "command"},
+      {"920303 1015ZD", "corrupted"},  // the line ends in the marker
       {"920303 1015Z  2FRAME REJECT 1:QX1A", "ignored"},
       {"920303 1015Z   QX1A:R", "command"},
       {"920303 1015Z   QX1A R", "corrupted"},
