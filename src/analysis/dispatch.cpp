@@ -18,7 +18,9 @@ constexpr unsigned pair_code(unsigned char first, unsigned char second) {
 int transfer_kind(std::string_view line) {
   if (line.size() < 14) return 0;
   const unsigned pair = pair_code(line[12], line[13]);
-  const auto is = [pair](const char(&text)[3]) { return pair == pair_code(text[0], text[1]); };
+  const auto is = [pair](const char(&text)[3]) -> int {
+    return pair == pair_code(text[0], text[1]);
+  };
   return (is("DB") | is("db")) + 2 * (is("ub") | is("UB")) + 3 * is("D ") + 4 * is("U ");
 }
 
