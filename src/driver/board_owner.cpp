@@ -36,8 +36,16 @@ namespace {
 // The whole file, or an errno; a password file is small, and one past 16 MB
 // is not one to trust.
 int read_small_file(const char* path, std::string& bytes) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  // A link is followed (systems may keep the file elsewhere), but only a
+  // regular file is read: a FIFO would hold the run.
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -errno;
+  struct stat st;
+  const int err = ::fstat(fd, &st) < 0 ? errno : S_ISREG(st.st_mode) ? 0 : EINVAL;
+  if (err) {
+    ::close(fd);
+    return -err;
+  }
   char buffer[4096];
   int result = 0;
   for (;;) {
