@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "analysis/task_errors.h"
+#include "console/byte_search.h"
 
 namespace pakstat {
 
@@ -18,13 +21,30 @@ constexpr std::string_view kTransferWithoutUser = "NOT FOUND (FILE TRANSFER)";
 constexpr int kTransferWithoutUserFg = 14;
 constexpr int kTransferWithoutUserBg = 1;
 
-enum class Protocol { none, xmodem, ymodem, yapp };
-
 constexpr unsigned kXmodem = 1, kYmodem = 2, kYapp = 4;
 
-// The protocols whose text starts at index i: a bit for each.
+std::uint64_t eight_bytes(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// The protocols whose text starts at index i: a bit for each. Which text a
+// line names is past guessing, so with eight bytes to read they are all
+// compared at once, without a branch.
 inline unsigned protocols_at(std::string_view line, std::size_t i) {
   const std::string_view rest = line.substr(i);
+  if (rest.size() >= 8) {
+    const std::uint64_t w = eight_bytes(rest.data());
+    const std::uint64_t six = w & eight_bytes("\xff\xff\xff\xff\xff\xff\0");
+    const std::uint64_t four = w & eight_bytes("\xff\xff\xff\xff\0\0\0");
+    const auto is = [](std::uint64_t bytes, const char(&text)[8]) -> unsigned {
+      return bytes == eight_bytes(text);
+    };
+    return (is(six, "XMODEM\0") | is(six, "xmodem\0")) * kXmodem +
+           (is(six, "YMODEM\0") | is(six, "ymodem\0")) * kYmodem +
+           (is(four, "yapp\0\0\0") | is(four, "YAPP\0\0\0")) * kYapp;
+  }
   unsigned found = 0;
   if (rest.starts_with("XMODEM") || rest.starts_with("xmodem")) found |= kXmodem;
   if (rest.starts_with("YMODEM") || rest.starts_with("ymodem")) found |= kYmodem;
@@ -60,6 +80,11 @@ unsigned x_or_y_in_16(const char* p) {
 unsigned protocols_named(std::string_view line) {
   const std::size_t n = line.size();
   unsigned found = 0;
+  if (n >= kFewestWithinBytes && n <= kMostWithinBytes) {
+    for (std::uint64_t hits = mask_within(line, x_or_y_in_16); hits != 0; hits &= hits - 1)
+      found |= protocols_at(line, static_cast<std::size_t>(std::countr_zero(hits)));
+    return found;
+  }
   if (n < 16) {
     for (std::size_t i = 0; i < n; ++i)
       if (is_x_or_y(line[i])) found |= protocols_at(line, i);
@@ -71,16 +96,6 @@ unsigned protocols_named(std::string_view line) {
       found |= protocols_at(line, i + static_cast<std::size_t>(std::countr_zero(hits)));
     if (i == n - 16) return found;
   }
-}
-
-// The first of XMODEM, YMODEM, YAPP that the line names, in these spellings
-// only, anywhere in the line.
-Protocol named_protocol(std::string_view line) {
-  const unsigned found = protocols_named(line);
-  if (found & kXmodem) return Protocol::xmodem;
-  if (found & kYmodem) return Protocol::ymodem;
-  if (found & kYapp) return Protocol::yapp;
-  return Protocol::none;
 }
 
 void write_undecodable(LineContext& ctx, int xfer) {
@@ -95,22 +110,18 @@ void write_undecodable(LineContext& ctx, int xfer) {
 }
 
 // The user's count a transfer of kind xfer adds to, or null when it names no
-// protocol.
+// protocol. Of the protocols named the first of XMODEM, YMODEM, YAPP counts:
+// the lowest bit found, its count taken from a table, as the protocol of
+// the next transfer is past guessing.
 float* transfer_count(User& user, std::string_view line, int xfer) {
   if (xfer == 3) return &user.uploads.ascii;
   if (xfer == 4) return &user.downloads.ascii;
+  static constexpr float ProtocolCounts::*kCountOfFirst[] = {
+      &ProtocolCounts::xmodem, &ProtocolCounts::ymodem, &ProtocolCounts::yapp};
+  const unsigned found = protocols_named(line);
+  if (found == 0) return nullptr;
   ProtocolCounts& counts = xfer == 1 ? user.uploads : user.downloads;
-  switch (named_protocol(line)) {
-    case Protocol::xmodem:
-      return &counts.xmodem;
-    case Protocol::ymodem:
-      return &counts.ymodem;
-    case Protocol::yapp:
-      return &counts.yapp;
-    case Protocol::none:
-      break;
-  }
-  return nullptr;
+  return &(counts.*kCountOfFirst[std::countr_zero(found)]);
 }
 
 }  // namespace

@@ -71,20 +71,27 @@ inline std::uint64_t byte_mask16(const char* p, unsigned char c) {
 #endif
 }
 
-// The shortest and longest text byte_mask_within takes.
+// The shortest and longest text mask_within takes.
 constexpr std::size_t kFewestWithinBytes = 16;
 constexpr std::size_t kMostWithinBytes = 64;
 
-// Bit i set where text[i] == c, for a text of 16 to 64 bytes, such as a log
-// line; reads no byte outside it. Always four reads of 16 bytes, the later
-// ones moved back to end at the text's end, so the length costs no branch.
-inline std::uint64_t byte_mask_within(std::string_view text, unsigned char c) {
+// Bit i set where block16, given the 16 bytes at text + at, sets bit i - at,
+// for a text of 16 to 64 bytes, such as a log line; reads no byte outside it.
+// Always four reads of 16 bytes, the later ones moved back to end at the
+// text's end, so the length costs no branch.
+template <typename Block16>
+std::uint64_t mask_within(std::string_view text, Block16 block16) {
   const std::size_t last = text.size() - 16;
   const std::size_t starts[] = {0, last < 16 ? last : 16, last < 32 ? last : 32, last};
   std::uint64_t mask = 0;
   for (std::size_t at : starts)
-    mask |= byte_mask16(text.data() + at, c) << at;
+    mask |= std::uint64_t{block16(text.data() + at)} << at;
   return mask;
+}
+
+// Bit i set where text[i] == c, for a text of 16 to 64 bytes.
+inline std::uint64_t byte_mask_within(std::string_view text, unsigned char c) {
+  return mask_within(text, [c](const char* p) { return byte_mask16(p, c); });
 }
 
 // The bytes byte_mask64 looks at.
