@@ -87,8 +87,18 @@ inline int command_counted(std::string_view pair) {
 
 }  // namespace command_tables
 
-// One forward at the day and hour of the line.
-void count_forward_time(DayHourTable& forwards, std::string_view line);
+// Adds `forwards` forwards at the day and hour of a timestamp (a line's
+// first 11 characters).
+void count_forwards(DayHourTable& table, std::string_view timestamp, long forwards);
+
+// The forwards of the timestamp the reading leaves, to the day x hour table.
+// Every line of one timestamp has its day and hour, so they are counted
+// together: one forward in ten commands, given in any order, is then no
+// branch taken the wrong way each time.
+inline void count_pending_forwards(LineContext& ctx, std::string_view timestamp) {
+  count_forwards(ctx.state.forwards, timestamp, ctx.forwards_pending);
+  ctx.forwards_pending = 0;
+}
 
 // Where each count a command adds to lies in a user's record, in bytes from
 // its start, taken from a record as the program starts. Users give the
@@ -129,7 +139,7 @@ inline void decode_command(LineContext& ctx, std::size_t colon) {
   if (counted < 0) [[unlikely]]
     return write_undecodable_command(ctx, colon + 1);
   count_of(ctx.state.users[x], static_cast<Counted>(counted)) += 1;
-  if (counted == kForwarded) count_forward_time(ctx.state.forwards, ctx.line);
+  ctx.forwards_pending += counted == kForwarded;
 }
 
 }  // namespace pakstat
