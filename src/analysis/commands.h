@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "analysis/line_context.h"
@@ -91,26 +90,30 @@ inline int command_counted(std::string_view pair) {
 // One forward at the day and hour of the line.
 void count_forward_time(DayHourTable& forwards, std::string_view line);
 
-// a when `first`, else b. The compiler is kept from making it a branch,
-// which the next command, given in any order, would often take the wrong
-// way.
-inline float* either(bool first, float* a, float* b) {
-  const auto mask = -static_cast<std::uintptr_t>(first);
-  return reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(a) & mask) |
-                                  (reinterpret_cast<std::uintptr_t>(b) & ~mask));
-}
+// Where each count a command adds to lies in a user's record, in bytes from
+// its start, taken from a record as the program starts. Users give the
+// commands in any order: the count is found by one table read, not chosen
+// among the fields by a branch.
+inline const std::array<std::ptrdiff_t, command_tables::kAsciiUpload + 1> kCountPlace = [] {
+  User user;
+  const auto place = [&user](const float& count) {
+    return reinterpret_cast<const char*>(&count) - reinterpret_cast<const char*>(&user);
+  };
+  const MessageCounts& m = user.messages;
+  return std::array{place(m.read),
+                    place(m.killed),
+                    place(m.sent_untagged),
+                    place(m.sent_private),
+                    place(m.sent_nts),
+                    place(m.sent_bulletin),
+                    place(m.forwarded),
+                    place(user.downloads.ascii),
+                    place(user.uploads.ascii)};
+}();
 
-// The user's count of what a command counts. Users give the commands in
-// any order: the count is picked from a table and chosen, not by a branch.
-// The table's last two rows stand in for the ASCII counts, never chosen.
+// The user's count of what a command counts.
 inline float& count_of(User& user, command_tables::Counted counted) {
-  using namespace command_tables;
-  static constexpr float MessageCounts::*kMessageCounts[] = {
-      &MessageCounts::read,         &MessageCounts::killed,   &MessageCounts::sent_untagged,
-      &MessageCounts::sent_private, &MessageCounts::sent_nts, &MessageCounts::sent_bulletin,
-      &MessageCounts::forwarded,    &MessageCounts::read,     &MessageCounts::read};
-  float* const ascii = counted == kAsciiDownload ? &user.downloads.ascii : &user.uploads.ascii;
-  return *either(counted < kAsciiDownload, &(user.messages.*kMessageCounts[counted]), ascii);
+  return *reinterpret_cast<float*>(reinterpret_cast<char*>(&user) + kCountPlace[counted]);
 }
 void write_undecodable_command(LineContext& ctx, std::size_t colon);
 
