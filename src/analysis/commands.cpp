@@ -1,5 +1,7 @@
 #include "analysis/commands.h"
 
+#include <algorithm>
+
 #include "analysis/table_cell.h"
 
 namespace pakstat {
@@ -13,19 +15,35 @@ void write_undecodable_command(LineContext& ctx, std::size_t colon) {
                                       error_log_text(command, Sep::newline)}));
 }
 
-void count_forward_time(DayHourTable& forwards, std::string_view line) {
-  // Nearly every line has two digits for its day and two for its hour: the
-  // cell is then found in whole numbers.
-  if (line.size() >= 9) {
-    auto digit = [&](std::size_t i) { return static_cast<unsigned char>(line[i]) - 0u - '0'; };
+namespace {
+
+// The day x hour cell of a timestamp, or null when there is none.
+float* forward_cell(DayHourTable& table, std::string_view timestamp) {
+  // Nearly every timestamp has two digits for its day and two for its hour:
+  // the cell is then found in whole numbers.
+  if (timestamp.size() >= 9) {
+    auto digit = [&](std::size_t i) { return static_cast<unsigned char>(timestamp[i]) - 0u - '0'; };
     const unsigned d1 = digit(4), d2 = digit(5), h1 = digit(7), h2 = digit(8);
     if (d1 < 10 && d2 < 10 && h1 < 10 && h2 < 10) {
       const unsigned day = d1 * 10 + d2, hour = h1 * 10 + h2;
-      if (day < forwards.size() && hour < forwards[0].size()) forwards[day][hour] += 1;
-      return;
+      if (day < table.size() && hour < table[0].size()) return &table[day][hour];
+      return nullptr;
     }
   }
-  add_to(cell(forwards, field_value(line, 5, 6), field_value(line, 8, 9)), 1);
+  return cell(table, field_value(timestamp, 5, 6), field_value(timestamp, 8, 9));
+}
+
+// Counting by ones, a float stops at 2^24: 2^24 + 1 is no float.
+constexpr float kLastWholeCount = 16777216.0f;
+
+}  // namespace
+
+void count_forwards(DayHourTable& table, std::string_view timestamp, long forwards) {
+  float* const count = forward_cell(table, timestamp);
+  if (!count) return;
+  // The cell holds a whole number the same forwards one by one would have
+  // reached: the sum is exact below 2^24 and stops there as theirs would.
+  *count = std::min(*count + static_cast<float>(forwards), kLastWholeCount);
 }
 
 }  // namespace pakstat

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 
 #include "analysis/line_context.h"
@@ -88,29 +87,43 @@ inline int command_counted(std::string_view pair) {
 
 }  // namespace command_tables
 
-// One forward at the day and hour of the line.
-void count_forward_time(DayHourTable& forwards, std::string_view line);
+// Adds `forwards` forwards at the day and hour of a timestamp (a line's
+// first 11 characters).
+void count_forwards(DayHourTable& table, std::string_view timestamp, long forwards);
 
-// a when `first`, else b. The compiler is kept from making it a branch,
-// which the next command, given in any order, would often take the wrong
-// way.
-inline float* either(bool first, float* a, float* b) {
-  const auto mask = -static_cast<std::uintptr_t>(first);
-  return reinterpret_cast<float*>((reinterpret_cast<std::uintptr_t>(a) & mask) |
-                                  (reinterpret_cast<std::uintptr_t>(b) & ~mask));
+// The forwards of the timestamp the reading leaves, to the day x hour table.
+// Every line of one timestamp has its day and hour, so they are counted
+// together: one forward in ten commands, given in any order, is then no
+// branch taken the wrong way each time.
+inline void count_pending_forwards(LineContext& ctx, std::string_view timestamp) {
+  count_forwards(ctx.state.forwards, timestamp, ctx.forwards_pending);
+  ctx.forwards_pending = 0;
 }
 
-// The user's count of what a command counts. Users give the commands in
-// any order: the count is picked from a table and chosen, not by a branch.
-// The table's last two rows stand in for the ASCII counts, never chosen.
+// Where each count a command adds to lies in a user's record, in bytes from
+// its start, taken from a record as the program starts. Users give the
+// commands in any order: the count is found by one table read, not chosen
+// among the fields by a branch.
+inline const std::array<std::ptrdiff_t, command_tables::kAsciiUpload + 1> kCountPlace = [] {
+  User user;
+  const auto place = [&user](const float& count) {
+    return reinterpret_cast<const char*>(&count) - reinterpret_cast<const char*>(&user);
+  };
+  const MessageCounts& m = user.messages;
+  return std::array{place(m.read),
+                    place(m.killed),
+                    place(m.sent_untagged),
+                    place(m.sent_private),
+                    place(m.sent_nts),
+                    place(m.sent_bulletin),
+                    place(m.forwarded),
+                    place(user.downloads.ascii),
+                    place(user.uploads.ascii)};
+}();
+
+// The user's count of what a command counts.
 inline float& count_of(User& user, command_tables::Counted counted) {
-  using namespace command_tables;
-  static constexpr float MessageCounts::*kMessageCounts[] = {
-      &MessageCounts::read,         &MessageCounts::killed,   &MessageCounts::sent_untagged,
-      &MessageCounts::sent_private, &MessageCounts::sent_nts, &MessageCounts::sent_bulletin,
-      &MessageCounts::forwarded,    &MessageCounts::read,     &MessageCounts::read};
-  float* const ascii = counted == kAsciiDownload ? &user.downloads.ascii : &user.uploads.ascii;
-  return *either(counted < kAsciiDownload, &(user.messages.*kMessageCounts[counted]), ascii);
+  return *reinterpret_cast<float*>(reinterpret_cast<char*>(&user) + kCountPlace[counted]);
 }
 void write_undecodable_command(LineContext& ctx, std::size_t colon);
 
@@ -126,7 +139,7 @@ inline void decode_command(LineContext& ctx, std::size_t colon) {
   if (counted < 0) [[unlikely]]
     return write_undecodable_command(ctx, colon + 1);
   count_of(ctx.state.users[x], static_cast<Counted>(counted)) += 1;
-  if (counted == kForwarded) count_forward_time(ctx.state.forwards, ctx.line);
+  ctx.forwards_pending += counted == kForwarded;
 }
 
 }  // namespace pakstat

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstring>
 #include <string_view>
 
 #include "analysis/commands.h"
@@ -13,12 +12,10 @@
 namespace pakstat {
 
 // The first colon of a line, or npos. A command line has it in column 18
-// and none before: two words and two bytes tell.
+// and none before: its first 16 bytes, compared at once, and two more tell.
 inline std::size_t first_colon(std::string_view line) {
   if (line.size() > 17 && line[17] == ':' && line[16] != ':') {
-    std::uint64_t w[2];
-    std::memcpy(w, line.data(), 16);
-    if (!(zero_bytes(w[0] ^ repeated(':')) | zero_bytes(w[1] ^ repeated(':')))) return 17;
+    if (byte_mask16(line.data(), ':') == 0) return 17;
   }
   return find_byte(line, ':');
 }

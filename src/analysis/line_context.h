@@ -18,6 +18,9 @@ struct LineContext {
   ErrorOutput& errors;
   long lines_read;  // the number of this line in the log
   std::string_view line;
+  // Forwards given at the line's timestamp and not yet in the day x hour
+  // table: the reading adds them there when it leaves the timestamp.
+  long forwards_pending = 0;
 };
 
 float field_value_slow(std::string_view line, int first, int last);

@@ -46,6 +46,7 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log,
     // A line with the timestamp of the line before is in order and of the
     // same month.
     if (!last.same(line)) {
+      count_pending_forwards(ctx, last.view());
       if (last.after(line))
         write_line_error(errors, "TIMING ERROR IN LINE", 9, 0, lines_read, line);
       if (begins_following_month(first_month, line)) {
@@ -62,6 +63,7 @@ ReadingResult read_lines(MonthReading& reading, LineReader& log,
   if (!first || take())
     while (log.next_line(ctx.line))
       if (!take()) break;
+  count_pending_forwards(ctx, last.view());
   run.last_timestamp = std::string(last.view());
   return result;
 }

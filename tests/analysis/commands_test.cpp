@@ -102,6 +102,25 @@ TEST(DecodeCommand, CountsAForwardAlsoAtTheDayAndHourOfTheLine) {
   EXPECT_EQ(total(h.state.forwards), 2);
 }
 
+// Forwards are added to their cell together: the float must come out as
+// adding them one by one would leave it, also where a float no longer
+// counts on (2^24).
+TEST(CountForwards, ManyAtOnceLeaveTheCellAsOneByOne) {
+  constexpr float kTop = 16777216.0f;
+  for (float start : {0.0f, 1.0f, 12345.0f, kTop - 2, kTop - 1, kTop}) {
+    for (long forwards : {0L, 1L, 2L, 3L, 40L}) {
+      DayHourTable table{};
+      table[12][23] = start;
+      float one_by_one = start;
+      for (long i = 0; i < forwards; ++i)
+        one_by_one += 1;
+      count_forwards(table, "920312 2330", forwards);
+      EXPECT_EQ(table[12][23], one_by_one) << start << " + " << forwards;
+      EXPECT_EQ(total(table), one_by_one);
+    }
+  }
+}
+
 TEST(DecodeCommand, DropsAForwardTimeOutsideTheTableButCountsTheForward) {
   Harness h;
   h.feed(

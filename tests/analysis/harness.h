@@ -17,6 +17,8 @@ struct Harness {
   void feed(std::string_view line) {
     LineContext ctx{state, dates, errors, ++lines_read, line};
     dispatch_line(ctx);
+    // Each line's forwards at once, as if the reading left its timestamp.
+    count_pending_forwards(ctx, line);
   }
 
   const std::string& printed() const { return printed_bytes.bytes(); }

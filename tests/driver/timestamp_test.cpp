@@ -34,6 +34,9 @@ TEST(Timestamp, ALineSortsBeforeItByUnsignedBytesAndAShorterBeginningFirst) {
       {"2603", "260301 1000", false},
       {"260301 1000", "", true},
       {"", "", false},
+      // A timestamp cut short matches no line of full length, whatever its bytes.
+      {"", std::string(11, '\0'), false},
+      {"2603", std::string(11, '\xff'), false},
   };
   for (const Case& c : cases) {
     Timestamp last(c.last);
