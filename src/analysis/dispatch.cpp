@@ -26,19 +26,23 @@ int transfer_kind(std::string_view line) {
 
 }  // namespace
 
-bool follow_fixed_text(LineContext& ctx, unsigned char c13, unsigned char c16) {
+// The dispatch passes the bytes of columns 13 and 16, which it has already
+// looked at; the texts are compared whole here all the same. Testing the
+// first byte before each text made the chain a tree of branches on that
+// byte, which took the month 4-9 % longer.
+bool follow_fixed_text(LineContext& ctx, unsigned char /*c13*/, unsigned char /*c16*/) {
   const std::string_view line = ctx.line;
   // Tested in this order: the first text that matches decides.
-  if (c16 == 'C' && text_at(line, 16, "CONNECTED")) return on_connect(ctx), true;
-  if (c16 == 'D' && text_at(line, 16, "DISCONNECTED")) return on_disconnect(ctx), true;
-  if (c16 == 'L' && text_at(line, 16, "LINK RESET")) return true;
-  if (c16 == 'R' && text_at(line, 16, "Retry count exceeded")) return true;
-  if (c16 == 'L' && text_at(line, 16, "LINK FAILURE")) return on_link_failure(ctx), true;
-  if (c13 == 'B' && text_at(line, 13, "BEGIN")) return on_begin(ctx), true;
-  if (c13 == 'E' && text_at(line, 13, "END")) return on_end(ctx), true;
-  if (c16 == 'C' && text_at(line, 16, "CONNECT REQUEST")) return true;
+  if (text_at(line, 16, "CONNECTED")) return on_connect(ctx), true;
+  if (text_at(line, 16, "DISCONNECTED")) return on_disconnect(ctx), true;
+  if (text_at(line, 16, "LINK RESET")) return true;
+  if (text_at(line, 16, "Retry count exceeded")) return true;
+  if (text_at(line, 16, "LINK FAILURE")) return on_link_failure(ctx), true;
+  if (text_at(line, 13, "BEGIN")) return on_begin(ctx), true;
+  if (text_at(line, 13, "END")) return on_end(ctx), true;
+  if (text_at(line, 16, "CONNECT REQUEST")) return true;
   if (const int kind = transfer_kind(line)) return decode_file_transfer(ctx, kind), true;
-  if (c16 == 'F' && text_at(line, 16, "FRAME REJECT")) return true;
+  if (text_at(line, 16, "FRAME REJECT")) return true;
   return false;
 }
 
