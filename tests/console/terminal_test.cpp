@@ -7,119 +7,10 @@
 #include "console/cp437.h"
 #include "console/sink.h"
 #include "support/fixed_clock.h"
+#include "support/test_terminal.h"
 
 namespace pakstat {
 namespace {
-
-// A terminal that understands exactly the sequences the renderer may send
-// (cursor position, colours, blink, erase) and records anything else as an
-// error: control bytes, other sequences, C1 controls, writing past column 80.
-struct FakeTerminal {
-  struct Shown {
-    std::string glyph = " ";
-    int fg = -1;  // ECMA-48 colour number, 8-15 for the bright ones; -1 default
-    int bg = -1;
-    bool blink = false;
-  };
-  std::array<std::array<Shown, 80>, 25> grid{};
-  int row = 1;
-  int column = 1;
-  Shown pen;
-  std::vector<std::string> errors;
-  int sgr_count = 0;
-  int erase_count = 0;
-
-  std::string row_text(int r) const {
-    std::string s;
-    for (const Shown& c : grid[r - 1])
-      s += c.glyph;
-    return s;
-  }
-
-  void feed(std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-      unsigned char b = static_cast<unsigned char>(bytes[i]);
-      if (b == 0x1b) {
-        i = sequence(bytes, i);
-        continue;
-      }
-      std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      std::string ch(bytes.substr(i, len));
-      i += len;
-      bool c0 = b < 0x20 || b == 0x7f;
-      bool c1 = len == 2 && b == 0xC2 && static_cast<unsigned char>(ch[1]) < 0xA0;
-      if (c0 || c1) {
-        errors.push_back("control byte " + std::to_string(b));
-        continue;
-      }
-      if (column > 80) {
-        errors.push_back("text past column 80");
-        continue;
-      }
-      Shown s = pen;
-      s.glyph = ch;
-      grid[row - 1][column - 1] = s;
-      ++column;
-    }
-  }
-
-  std::size_t sequence(std::string_view bytes, std::size_t i) {
-    if (i + 1 >= bytes.size() || bytes[i + 1] != '[') {
-      errors.push_back("ESC not followed by [");
-      return i + 1;
-    }
-    std::size_t j = i + 2;
-    std::string params;
-    while (j < bytes.size() &&
-           (std::isdigit(static_cast<unsigned char>(bytes[j])) || bytes[j] == ';'))
-      params += bytes[j++];
-    if (j >= bytes.size()) {
-      errors.push_back("unfinished sequence");
-      return j;
-    }
-    char final = bytes[j];
-    std::vector<int> p;
-    std::size_t start = 0;
-    while (start <= params.size()) {
-      std::size_t semi = params.find(';', start);
-      if (semi == std::string::npos) semi = params.size();
-      std::string one = params.substr(start, semi - start);
-      p.push_back(one.empty() ? 0 : std::stoi(one));
-      start = semi + 1;
-    }
-    if (final == 'H') {
-      row = params.empty() ? 1 : p[0];
-      column = p.size() > 1 ? p[1] : 1;
-      if (row < 1 || row > 25 || column < 1 || column > 80)
-        errors.push_back("cursor off the screen");
-    } else if (final == 'm') {
-      ++sgr_count;
-      for (int n : p) {
-        if (n == 0)
-          pen = Shown{};
-        else if (n == 5)
-          pen.blink = true;
-        else if (n >= 30 && n <= 37)
-          pen.fg = n - 30;
-        else if (n >= 90 && n <= 97)
-          pen.fg = n - 90 + 8;
-        else if (n >= 40 && n <= 47)
-          pen.bg = n - 40;
-        else
-          errors.push_back("SGR " + std::to_string(n));
-      }
-    } else if (final == 'J' && params == "2") {
-      ++erase_count;
-      for (auto& r : grid)
-        for (Shown& s : r)
-          s = Shown{" ", -1, pen.bg, false};
-    } else {
-      errors.push_back(std::string("sequence ") + params + final);
-    }
-    return j + 1;
-  }
-};
 
 // PC palette code -> ECMA-48 colour number: blue and red, cyan and brown
 // (yellow) trade places.
@@ -143,7 +34,7 @@ struct RendererFixture : ::testing::Test {
   Screen screen;
   FrameOutput out;
   FixedClock clock;
-  FakeTerminal term;
+  TestTerminal term;
   std::size_t fed = 0;
 
   std::unique_ptr<TerminalRenderer> make(RendererOptions options = {}) {
@@ -159,12 +50,12 @@ struct RendererFixture : ::testing::Test {
   // colour), with the cursor where the model has it.
   void expect_terminal_matches_model(bool colour = true) {
     feed_new();
-    EXPECT_EQ(term.errors, std::vector<std::string>{});
+    EXPECT_EQ(term.problems, std::vector<std::string>{});
     int mismatches = 0;
     for (int r = 1; r <= 25; ++r) {
       for (int c = 1; c <= 80; ++c) {
         const ScreenChar wanted = screen.char_at(r, c);
-        const FakeTerminal::Shown& s = term.grid[r - 1][c - 1];
+        const TestTerminal::Cell& s = term.grid[r - 1][c - 1];
         bool ok = s.glyph == cp437_glyph(wanted.ch);
         if (colour) {
           int f = wanted.fg & 15;
@@ -358,7 +249,7 @@ TEST_F(RendererFixture, WhileTheWindowIsTooSmallOnlyOneLineIsShown) {
   r->present();
   EXPECT_FALSE(r->too_small());
   EXPECT_EQ(out.frames.size(), drawn + 2);
-  term = FakeTerminal{};
+  term = TestTerminal{};
   term.feed(out.frames.back());
   fed = out.frames.size();
   expect_terminal_matches_model();

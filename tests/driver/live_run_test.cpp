@@ -23,8 +23,8 @@
 #include <thread>
 #include <vector>
 
-#include "driver/strict_terminal.h"
 #include "scratch_dir.h"
+#include "support/test_terminal.h"
 
 namespace pakstat {
 namespace {
@@ -182,7 +182,7 @@ class LiveRun : public ::testing::Test, protected ScratchDir {
   pid_t pid_ = -1;
   termios initial_{};
   std::string output_;
-  StrictTerminal terminal_;
+  TestTerminal terminal_;
 };
 
 TEST_F(LiveRun, AConnectACommandAndADisconnectShowAsTheyComeAndQHandsTheTerminalBack) {
@@ -338,7 +338,7 @@ TEST_F(LiveRun, EscAndCtrlCEndItAndRRedrawsEverything) {
   for (const Case& c : {Case{"\x1b", false}, Case{"\x03", true}}) {
     SCOPED_TRACE(c.keys == "\x1b" ? "Esc" : "Ctrl-C");
     output_.clear();
-    terminal_ = StrictTerminal();
+    terminal_ = TestTerminal();
     start();
     ASSERT_TRUE(shows("1 lines read"));
     // A cursor key is no Esc; r draws every character again.

@@ -23,12 +23,12 @@
 #include <thread>
 #include <vector>
 
-#include "driver/strict_terminal.h"
 #include "scratch_dir.h"
+#include "support/test_terminal.h"
 
 namespace {
 
-using pakstat::StrictTerminal;
+using pakstat::TestTerminal;
 
 // Starts the built program in `dir` on a fresh 80 x 25 pseudo-terminal with
 // TERM=term, its standard output that terminal or, with output_to_file, the
@@ -178,7 +178,7 @@ TEST_F(TerminalRun, LogBytesShowAsGlyphsAndOnlyTheProgramsOwnSequencesReachTheTe
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << output_;
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  StrictTerminal terminal;
+  TestTerminal terminal;
   terminal.feed(output_);
   EXPECT_TRUE(terminal.problems.empty()) << ::testing::PrintToString(terminal.problems);
 
@@ -203,7 +203,7 @@ TEST_F(TerminalRun, AfterAResizeToASmallWindowAndBackTheWholeScreenIsDrawnAgain)
   int status = run_on_terminal([&](int master) {
     // The review, drawn; then 70 x 20 and back while the question waits.
     if (!read_until(master, "THE ABOVE", 0)) resized = false;
-    StrictTerminal shown;
+    TestTerminal shown;
     shown.feed(output_);
     before = shown.screen_text();
     const std::size_t at_small = output_.size();
@@ -238,7 +238,7 @@ TEST_F(TerminalRun, OnATerminalOfTwentyFiveRowsTheLastScreenDoesNotScrollAtTheEn
   int status = run_on_terminal();
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  StrictTerminal terminal;
+  TestTerminal terminal;
   terminal.feed(output_);  // a line feed would be a problem here
   EXPECT_TRUE(terminal.problems.empty()) << ::testing::PrintToString(terminal.problems);
   EXPECT_EQ(terminal.row_text(1).find("LOG FILE ERRORS"), 31u) << terminal.screen_text();
@@ -258,7 +258,7 @@ TEST_F(TerminalRun, AtEightyByTwentyFourTheTerminalIsAskedForTwentyFiveRowsAndTh
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << output_;
   EXPECT_EQ(WEXITSTATUS(status), 0) << output_;
   EXPECT_EQ(output_.rfind(kAskedForRows, 0), 0u) << output_.substr(0, 40);
-  StrictTerminal terminal;
+  TestTerminal terminal;
   terminal.feed(output_.substr(std::string(kAskedForRows).size()));
   EXPECT_TRUE(terminal.problems.empty()) << ::testing::PrintToString(terminal.problems);
   EXPECT_NE(terminal.screen_text().find("DONE."), std::string::npos) << terminal.screen_text();

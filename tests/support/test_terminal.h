@@ -1,5 +1,5 @@
-// A terminal that takes only what the renderer may send, for the tests that
-// run the built program on a pseudo-terminal.
+// A terminal for the tests that read what the program draws, from the
+// renderer's frames or from the built program on a pseudo-terminal.
 #pragma once
 
 #include <array>
@@ -10,23 +10,28 @@
 namespace pakstat {
 
 // A terminal that takes only what the renderer may send: cursor position,
-// colour and blink, erase; text as UTF-8 of printable characters. Anything
-// else is recorded as a problem, with where it stood in the output.
-struct StrictTerminal {
-  std::array<std::array<std::string, 80>, 25> grid;
+// colour and blink, erase; text as UTF-8 of printable characters. It keeps
+// each cell's character and colours; anything else is recorded as a
+// problem, with where it stood in the output.
+struct TestTerminal {
+  struct Cell {
+    std::string glyph = " ";
+    int fg = -1;  // ECMA-48 colour number, 8-15 for the bright ones; -1 default
+    int bg = -1;
+    bool blink = false;
+  };
+  std::array<std::array<Cell, 80>, 25> grid{};
   int row = 1;
   int column = 1;
+  Cell pen;
   std::vector<std::string> problems;
-
-  StrictTerminal() {
-    for (auto& r : grid)
-      r.fill(" ");
-  }
+  int sgr_count = 0;    // colour sequences taken
+  int erase_count = 0;  // screens erased
 
   std::string row_text(int r) const {
     std::string s;
-    for (const std::string& g : grid[r - 1])
-      s += g;
+    for (const Cell& c : grid[r - 1])
+      s += c.glyph;
     return s;
   }
   std::string screen_text() const {
@@ -78,6 +83,26 @@ struct StrictTerminal {
     return n;
   }
 
+  // A colour sequence's numbers: false for one the renderer never sends.
+  bool colour(const std::vector<int>& n) {
+    ++sgr_count;
+    for (int v : n) {
+      if (v == 0)
+        pen = Cell{};
+      else if (v == 5)
+        pen.blink = true;
+      else if (v >= 30 && v <= 37)
+        pen.fg = v - 30;
+      else if (v >= 90 && v <= 97)
+        pen.fg = v - 90 + 8;
+      else if (v >= 40 && v <= 47)
+        pen.bg = v - 40;
+      else
+        return false;
+    }
+    return true;
+  }
+
   // ESC [ digits-and-semicolons final; nothing else is the program's own.
   std::size_t control_sequence(std::string_view out, std::size_t at) {
     if (at + 1 >= out.size() || out[at + 1] != '[') {
@@ -106,14 +131,13 @@ struct StrictTerminal {
       }
     } else if (final == 'J') {
       ok = params == "2";
-      if (ok)
+      if (ok) {
+        ++erase_count;
         for (auto& r : grid)
-          r.fill(" ");
+          r.fill(Cell{" ", -1, pen.bg, false});
+      }
     } else if (final == 'm') {
-      ok = true;
-      for (int v : n)
-        ok = ok && (v == 0 || v == 5 || (v >= 30 && v <= 37) || (v >= 40 && v <= 47) ||
-                    (v >= 90 && v <= 97));
+      ok = colour(n);
     }
     if (!ok) problem(out, at, "foreign control sequence");
     return i + 1;
@@ -142,14 +166,17 @@ struct StrictTerminal {
       cp = cp << 6 | (c & 0x3F);
     }
     constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+    if (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
       problem(out, at, "malformed UTF-8");
-    else if (cp >= 0x80 && cp <= 0x9F)
+    } else if (cp >= 0x80 && cp <= 0x9F) {
       problem(out, at, "C1 control, code point " + std::to_string(cp));
-    else if (column > 80)
+    } else if (column > 80) {
       problem(out, at, "text past column 80");
-    else
-      grid[row - 1][column++ - 1] = std::string(out.substr(at, len));
+    } else {
+      Cell cell = pen;
+      cell.glyph = std::string(out.substr(at, len));
+      grid[row - 1][column++ - 1] = cell;
+    }
     return at + len;
   }
 };
