@@ -27,9 +27,9 @@ int transfer_kind(std::string_view line) {
 }  // namespace
 
 // The dispatch passes the bytes of columns 13 and 16, which it has already
-// looked at; the texts are compared whole here all the same. Testing the
-// first byte before each text made the chain a tree of branches on that
-// byte, which took the month 4-9 % longer.
+// looked at; the texts are compared whole here all the same. With a test of
+// the first byte before each text the compiler made a tree of branches on
+// that byte, and a month took 4-12 % longer.
 bool follow_fixed_text(LineContext& ctx, unsigned char /*c13*/, unsigned char /*c16*/) {
   const std::string_view line = ctx.line;
   // Tested in this order: the first text that matches decides.
