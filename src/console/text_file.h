@@ -112,19 +112,21 @@ class LineReader {
   // A line held that ends within the next 64 bytes; the line ends after
   // it among them are held for the next lines.
   bool take_short_line(std::string_view& line) {
-    lfs_at_ = begin_;
     lfs_ = line_ends_in_block(begin_, ctrl_z_);
     if (!lfs_) return false;
     line = take_found_line();
     return true;
   }
   std::string_view take_found_line() {
-    const std::size_t lf = lfs_at_ + static_cast<std::size_t>(std::countr_zero(lfs_));
-    lfs_ &= lfs_ - 1;
-    return take_line_to(lf);
+    const unsigned length = static_cast<unsigned>(std::countr_zero(lfs_));
+    // In two steps: a shift by 64 is not defined.
+    lfs_ = lfs_ >> length >> 1;
+    return take_line_to(begin_ + length);
   }
-  // Bytes are held before any Ctrl-Z: at_end has nothing to do.
-  bool line_held() const { return !stopped_ && begin_ != end_ && ctrl_z_ != begin_; }
+  // Bytes are held before any Ctrl-Z: at_end has nothing to do. begin_
+  // never passes ctrl_z_ but when a Ctrl-Z stops the reading, and is at it
+  // or past it then, so the one test covers that too.
+  bool line_held() const { return begin_ < ctrl_z_; }
   bool at_end_checked();
   // False only when following and the line has no line end yet.
   bool read_line_in_full(std::string_view& line);
@@ -148,10 +150,9 @@ class LineReader {
   bool stopped_ = false;         // a Ctrl-Z was met
   bool following_ = false;       // see follow()
   std::size_t rest_ = 0;         // after a Ctrl-Z: where the bytes after it begin
-  // Line ends found ahead: bit i stands for an LF at lfs_at_ + i, at or after
-  // begin_ and before ctrl_z_. Forgotten whenever the bytes held move.
+  // Line ends found ahead: bit i stands for an LF at begin_ + i, before
+  // ctrl_z_. Forgotten whenever the bytes held move.
   std::uint64_t lfs_ = 0;
-  std::size_t lfs_at_ = 0;
 };
 
 // A file created (or replaced) for writing, buffered. Failures are thrown.

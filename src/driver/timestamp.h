@@ -15,10 +15,10 @@ class Timestamp {
   explicit Timestamp(std::string_view line) { assign(line); }
 
   // Whether the line begins with this timestamp, or is it. Most lines share
-  // the timestamp of the line before: two word compares tell.
+  // the timestamp of the line before: two words tell.
   bool same(std::string_view line) const {
-    if (line.size() >= kSize && size_ == kSize) return key_of(line) == key_;
-    return line.substr(0, kSize) == view();
+    if (line.size() >= kSize) return key_of(line) == key_;
+    return line == view();
   }
 
   // Whether the line sorts before this timestamp (a beginning of the other
@@ -35,7 +35,7 @@ class Timestamp {
   void assign(std::string_view line) {
     size_ = line.size() < kSize ? line.size() : kSize;
     std::memcpy(bytes_, line.data(), size_);
-    if (size_ == kSize) key_ = key_of(line);
+    key_ = size_ == kSize ? key_of(line) : kNoLinesKey;
   }
 
   std::string_view view() const { return {bytes_, size_}; }
@@ -43,22 +43,24 @@ class Timestamp {
  private:
   static constexpr std::size_t kSize = 11;
 
-  // Bytes 1-8, and bytes 9-11 after a byte left 0, as they lie in memory.
+  // Bytes 1-8 and bytes 4-11, as they lie in memory.
   struct Key {
     std::uint64_t head = 0;
-    std::uint32_t tail = 0;
-    bool operator==(const Key&) const = default;
+    std::uint64_t tail = 0;
+    // One test, not one for each word.
+    bool operator==(const Key& other) const {
+      return ((head ^ other.head) | (tail ^ other.tail)) == 0;
+    }
   };
   static Key key_of(std::string_view line) {
     Key k;
     std::memcpy(&k.head, line.data(), 8);
-    std::memcpy(&k.tail, line.data() + 7, 4);
-    k.tail &= kWithoutFirstByte;
+    std::memcpy(&k.tail, line.data() + 3, 8);
     return k;
   }
-  // Clears the byte that lies first in memory.
-  static constexpr std::uint32_t kWithoutFirstByte =
-      std::endian::native == std::endian::little ? 0xffffff00u : 0x00ffffffu;
+  // The key of a timestamp shorter than a line's: its words differ in the
+  // bytes they share, so no line has it.
+  static constexpr Key kNoLinesKey{0, ~std::uint64_t{0}};
 
   static std::uint64_t big_endian(std::uint64_t v) {
     if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(v);
