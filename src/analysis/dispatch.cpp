@@ -26,11 +26,10 @@ int transfer_kind(std::string_view line) {
 
 }  // namespace
 
-// The dispatch passes the bytes of columns 13 and 16, which it has already
-// looked at; the texts are compared whole here all the same. With a test of
-// the first byte before each text the compiler made a tree of branches on
-// that byte, and a month took 4-12 % longer.
-bool follow_fixed_text(LineContext& ctx, unsigned char /*c13*/, unsigned char /*c16*/) {
+// The texts are compared whole, with no test of their first byte before
+// each: from such tests the compiler makes a tree of branches on that byte,
+// taken at random by the line's kind.
+bool follow_fixed_text(LineContext& ctx) {
   const std::string_view line = ctx.line;
   // Tested in this order: the first text that matches decides.
   if (text_at(line, 16, "CONNECTED")) return on_connect(ctx), true;

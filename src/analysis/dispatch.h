@@ -47,7 +47,7 @@ inline unsigned char column(std::string_view line, std::size_t col) {
 
 // The events told by the texts in columns 13 and 16, in their order: runs
 // the handler of the first that is the line's; false when none is.
-bool follow_fixed_text(LineContext& ctx, unsigned char c13, unsigned char c16);
+bool follow_fixed_text(LineContext& ctx);
 
 void write_corrupted(LineContext& ctx);
 
@@ -60,7 +60,7 @@ inline void dispatch_line(LineContext& ctx) {
   const unsigned char c16 = column(line, 16);
   const unsigned glance = kColumn13[c13] | kColumn16[c16];
   if (glance & kIgnored) return;
-  if (glance != kNothing && follow_fixed_text(ctx, c13, c16)) return;
+  if (glance != kNothing && follow_fixed_text(ctx)) return;
   // A short line holding a colon has no task character: corrupted too.
   const std::size_t colon = first_colon(line);
   if (colon != std::string_view::npos && line.size() >= 12) return decode_command(ctx, colon);
