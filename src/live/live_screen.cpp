@@ -59,8 +59,8 @@ void draw_top_row(Screen& s, const LiveHeading& heading, const Month& f) {
   put(s, 1, 1, left, kBarFg, kBarBg);
   put(s, 1, static_cast<int>(left.size()) + 1, "LIVE", kHeading, kBarBg);
   std::string right = "last line ";
-  right +=
-      f.last_timestamp + "   " + count_text(static_cast<double>(f.lines_read)) + " lines read ";
+  right += f.last_timestamp + "   " + count_text(static_cast<double>(f.lines_read)) +
+           (f.lines_read == 1 ? " line read " : " lines read ");
   put(s, 1, Screen::kColumns - static_cast<int>(right.size()) + 1, right, kBarFg, kBarBg);
 }
 

@@ -189,7 +189,7 @@ TEST_F(LiveRun, AConnectACommandAndADisconnectShowAsTheyComeAndQHandsTheTerminal
   put("LOG.BB", "261126 09001  cmd:R 1\r\n");
   put("PAKSTAT.DAT", kSettings);
   start();
-  ASSERT_TRUE(shows("1 lines read")) << terminal_.screen_text();
+  ASSERT_TRUE(shows("1 line read")) << terminal_.screen_text();
   EXPECT_NE(row(1).find("QX0BBS"), std::string::npos) << row(1);
   EXPECT_NE(row(1).find("November 2026"), std::string::npos) << row(1);
   EXPECT_NE(row(1).find("LIVE"), std::string::npos) << row(1);
@@ -242,7 +242,7 @@ TEST_F(LiveRun, TheLastLineErrorStandsOnOneRowWithItsLogLine) {
   put("LOG.BB", "261126 09001  cmd:R 1\r\n");
   put("PAKSTAT.DAT", kSettings);
   start();
-  ASSERT_TRUE(shows("1 lines read")) << terminal_.screen_text();
+  ASSERT_TRUE(shows("1 line read")) << terminal_.screen_text();
   // Too long for the error's column 30: the report breaks the row there.
   append("LOG.BB", "261126 0901Z  cmd:R 1\r\n");
   ASSERT_TRUE(shows("261126 0901Z  cmd:R 1")) << terminal_.screen_text();
@@ -263,7 +263,7 @@ TEST_F(LiveRun, ALogRenamedAwayOrCutShorterIsReadAgainUnderItsName) {
   put("LOG.BB", "261127 0800B B2CONNECTED to QX2BB\r\n");
   ASSERT_TRUE(shows("LOG.BB was replaced: read again from its first line"))
       << terminal_.screen_text();
-  EXPECT_TRUE(shows("1 lines read"));
+  EXPECT_TRUE(shows("1 line read"));
   EXPECT_TRUE(shows("QX2BB "));
   EXPECT_EQ(terminal_.screen_text().find("QX1AA"), std::string::npos);
   EXPECT_TRUE(figures_are("Connects", "1", "1"));
@@ -281,7 +281,7 @@ TEST_F(LiveRun, ALogRenamedAwayOrCutShorterIsReadAgainUnderItsName) {
   ASSERT_TRUE(shows("LOG.BB was cut shorter: read again from its first line"))
       << terminal_.screen_text();
   EXPECT_TRUE(shows("QX4DD "));
-  EXPECT_TRUE(shows("1 lines read"));
+  EXPECT_TRUE(shows("1 line read"));
   EXPECT_TRUE(figures_are("Connect time", "0:00", "0:00"));
 
   EXPECT_EQ(WEXITSTATUS(leave_with("q")), 0);
@@ -297,7 +297,7 @@ TEST_F(LiveRun, ALineOfTheNextMonthStartsItsFiguresAndSaysSo) {
   append("LOG.BB", "261201 0001B B2CONNECTED to QX2BB\r\n");
   ASSERT_TRUE(shows("December 2026 has begun: its figures start here")) << terminal_.screen_text();
   EXPECT_NE(row(1).find("December 2026"), std::string::npos) << row(1);
-  EXPECT_TRUE(shows("1 lines read"));
+  EXPECT_TRUE(shows("1 line read"));
   EXPECT_TRUE(figures_are("Connects", "1", "1"));
   EXPECT_TRUE(figures_are("Connect time", "0:00", "0:00"));
   EXPECT_TRUE(shows("QX2BB "));
@@ -308,11 +308,11 @@ TEST_F(LiveRun, ALineWrittenInTwoPartsIsTakenOnceItsEndIsThereAndACtrlZEndsNothi
   put("LOG.BB", "261126 09001  cmd:R 1\r\n");
   put("PAKSTAT.DAT", kSettings);
   start();
-  ASSERT_TRUE(shows("1 lines read")) << terminal_.screen_text();
+  ASSERT_TRUE(shows("1 line read")) << terminal_.screen_text();
 
   append("LOG.BB", "261126 0905A A1CONNECTED to QX1");
   settle(1500ms);
-  EXPECT_NE(terminal_.screen_text().find("1 lines read"), std::string::npos);
+  EXPECT_NE(terminal_.screen_text().find("1 line read"), std::string::npos);
   EXPECT_NE(terminal_.screen_text().find("nobody"), std::string::npos);
   append("LOG.BB", "AA\r\n");
   ASSERT_TRUE(shows("2 lines read")) << terminal_.screen_text();
@@ -340,14 +340,14 @@ TEST_F(LiveRun, EscAndCtrlCEndItAndRRedrawsEverything) {
     output_.clear();
     terminal_ = TestTerminal();
     start();
-    ASSERT_TRUE(shows("1 lines read"));
+    ASSERT_TRUE(shows("1 line read"));
     // A cursor key is no Esc; r draws every character again.
     const std::size_t before = output_.size();
     ASSERT_EQ(write(master_, "\x1b[A", 3), 3);
     ASSERT_EQ(write(master_, "r", 1), 1);
     settle(600ms);
     EXPECT_NE(output_.find("\x1b[H\x1b[2J", before), std::string::npos);
-    EXPECT_TRUE(shows("1 lines read"));
+    EXPECT_TRUE(shows("1 line read"));
     const int status = leave_with(c.keys);
     if (c.signalled) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << status;
@@ -365,7 +365,7 @@ TEST_F(LiveRun, AWindowMadeTooSmallShowsTheNoticeAndTheScreenComesBackWhenItFits
   put("LOG.BB", "261126 09001  cmd:R 1\r\n");
   put("PAKSTAT.DAT", kSettings);
   start();
-  ASSERT_TRUE(shows("1 lines read"));
+  ASSERT_TRUE(shows("1 line read"));
   const std::string keys_row = row(25);
   winsize ws{};
   ws.ws_col = 70;
@@ -443,7 +443,7 @@ TEST_F(LiveRun, WithoutATerminalToDrawOnOrALogToFollowItSaysSoAndEndsWithTwo) {
   std::filesystem::remove(file("PAKSTAT.DAT"));
   output_.clear();
   start({"--log", "LOG.BB"});
-  ASSERT_TRUE(shows("1 lines read")) << output_;
+  ASSERT_TRUE(shows("1 line read")) << output_;
   EXPECT_NE(row(1).find(" LOG.BB "), std::string::npos) << row(1);
   EXPECT_EQ(WEXITSTATUS(leave_with("q")), 0);
   EXPECT_FALSE(has("PAKSTAT.DAT"));
