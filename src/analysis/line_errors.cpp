@@ -1,6 +1,7 @@
 #include "analysis/line_errors.h"
 
 #include <span>
+#include <utility>
 
 #include "analysis/task_errors.h"
 #include "console/held_line.h"
@@ -78,11 +79,13 @@ void write_parts(ErrorOutput& out, int fg, int bg, long lines_read, Parts parts)
     write_parts(line, parts);
     line.release();
   }
-  if (out.all) out.all->push_back(collected(lines_read, parts));
+  if (!out.all && !out.latest) return;
+  CollectedLineError error = collected(lines_read, parts);
   if (out.latest) {
     ++out.latest->count;
-    out.latest->error = collected(lines_read, parts);
+    out.latest->error = error;
   }
+  if (out.all) out.all->push_back(std::move(error));
 }
 
 }  // namespace

@@ -126,9 +126,8 @@ char* whole_number_form(double value, char* end) {
 
 std::string number_form(double value) {
   char whole[kWholeFormRoom];
-  const char* end = whole + sizeof whole;
-  if (const char* start = whole_number_form(value, whole + sizeof whole))
-    return std::string(start, end);
+  char* const end = whole + sizeof whole;
+  if (char* start = whole_number_form(value, end)) return std::string(start, end);
   Decimal d = to_decimal(value);
   std::string s = d.negative ? "-" : " ";
   if (d.digits.empty()) return s + "0 ";
